@@ -1,0 +1,198 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+std::unique_ptr<Component> Transform::Clone() const { return std::make_unique<Transform>(*this); }
+
+void Transform::Invalidate() {
+    dirty_ = true;
+    hasChanged_ = true;
+    for (Transform* child : children_)
+        if (!child->dirty_ || !child->hasChanged_) child->Invalidate();
+}
+
+const Matrix4& Transform::LocalToWorldMatrix() const {
+    if (dirty_) {
+        Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                        glm::scale(Matrix4(1), localScale_);
+        world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vector3 Transform::Position() const { return Vector3(LocalToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const Vector3& position) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+}
+
+Quaternion Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
+}
+
+Vector3 Transform::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    SetRotation(rotation);
+    SetPosition(position);
+}
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    localPosition_ = position;
+    Invalidate();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    localRotation_ = glm::normalize(rotation);
+    Invalidate();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    localScale_ = scale;
+    Invalidate();
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(p, 1));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return Vector3(WorldToLocalMatrix() * Vector4(p, 1));
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
+
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(v, 0));
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    return Vector3(WorldToLocalMatrix() * Vector4(v, 0));
+}
+
+void Transform::Translate(const Vector3& offset, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? offset : TransformDirection(offset)));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
+    Quaternion q = math::Euler(eulerDegrees);
+    if (worldSpace)
+        SetRotation(q * Rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion q = math::AngleAxis(degrees, axis);
+    SetPosition(point + q * (Position() - point));
+    SetRotation(q * Rotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    Vector3 d = target - Position();
+    if (glm::dot(d, d) > 1e-12f) SetRotation(math::LookRotation(d, up));
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+std::vector<Transform*>& Transform::Siblings() const {
+    if (parent_) return parent_->children_;
+    return Owner().GetScene()->roots_;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    if (parent == parent_) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) {
+        Log::Error("Cannot parent '" + Owner().Name() + "' under its own descendant");
+        return;
+    }
+    Vector3 position = Position();
+    Quaternion rotation = Rotation();
+    Vector3 scale = LossyScale();
+
+    // Every object belongs to a scene (templates to the hidden one); unparenting
+    // keeps it in its scene, parenting moves it to the parent's.
+    Scene* oldScene = Owner().GetScene();
+    auto& siblings = Siblings();
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_ = parent;
+    Scene* scene = parent ? parent->Owner().GetScene() : oldScene;
+    if (parent)
+        parent->children_.push_back(this);
+    else
+        scene->roots_.push_back(this);
+
+    if (keepWorldPose) {
+        if (parent) {
+            localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * rotation);
+            localPosition_ = parent->InverseTransformPoint(position);
+            Vector3 ps = parent->LossyScale();
+            localScale_ = Vector3(ps.x ? scale.x / ps.x : 0, ps.y ? scale.y / ps.y : 0, ps.z ? scale.z / ps.z : 0);
+        } else {
+            localPosition_ = position;
+            localRotation_ = rotation;
+            localScale_ = scale;
+        }
+    }
+    Invalidate();
+    Owner().RefreshHierarchy(scene);
+    Owner().GetWorld().Reconcile(Owner());
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    for (Transform* child : children_)
+        if (child->Owner().Name() == name) return child;
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    auto& siblings = Siblings();
+    return int(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& siblings = Siblings();
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    index = std::clamp(index, 0, int(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(int(Siblings().size())); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+}  // namespace engine

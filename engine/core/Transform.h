@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Position, rotation and scale of a scene object, relative to its parent.
+// The world matrix is cached and invalidated down the tree on every change.
+class Transform final : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+    std::unique_ptr<Component> Clone() const override;
+
+    // World space.
+    Vector3 Position() const;
+    void SetPosition(const Vector3& position);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& rotation);
+    Vector3 EulerAngles() const { return math::EulerAngles(Rotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(math::Euler(degrees)); }
+    // The scale relative to the world, exact only without skewing parents.
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    // Parent space.
+    const Vector3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& position);
+    const Quaternion& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& rotation);
+    Vector3 LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(math::Euler(degrees)); }
+    const Vector3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& scale);
+
+    Vector3 Forward() const { return Rotation() * math::FORWARD; }
+    Vector3 Up() const { return Rotation() * math::UP; }
+    Vector3 Right() const { return Rotation() * math::RIGHT; }
+    void SetForward(const Vector3& forward) { SetRotation(math::LookRotation(forward)); }
+
+    const Matrix4& LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    // Rotation only.
+    Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    // Rotation and scale.
+    Vector3 TransformVector(const Vector3& v) const;
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& offset, bool worldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& target, const Vector3& up = math::UP);
+    void LookAt(const Transform& target, const Vector3& up = math::UP) { LookAt(target.Position(), up); }
+
+    // Hierarchy.
+    Transform* Parent() const { return parent_; }
+    Transform& Root();
+    // With keepWorldPose the object stays where it is in the world.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    size_t ChildCount() const { return children_.size(); }
+    Transform& GetChild(size_t index) const { return *children_.at(index); }
+    const std::vector<Transform*>& Children() const { return children_; }
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    // Set on every change of this transform or an ancestor; cleared by its user.
+    bool HasChanged() const { return hasChanged_; }
+    void SetHasChanged(bool changed) { hasChanged_ = changed; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    void Invalidate();
+    std::vector<Transform*>& Siblings() const;
+
+    Vector3 localPosition_{0};
+    Quaternion localRotation_ = math::Identity();
+    Vector3 localScale_{1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable Matrix4 world_{1};
+    mutable bool dirty_ = true;
+    bool hasChanged_ = true;
+};
+
+}  // namespace engine

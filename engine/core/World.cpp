@@ -1,0 +1,480 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+World* current = nullptr;
+}  // namespace
+
+World::World(std::unique_ptr<Clock> clock)
+    : clock_(std::move(clock)),
+      routines_(*this),
+      previous_(current),
+      templates_(std::make_unique<Scene>("Templates", -1, Scene::Kind::Templates)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, Scene::Kind::Persistent)),
+      active_(std::make_unique<Scene>("Untitled", -1, Scene::Kind::Loaded)),
+      activeScene_(active_.get()),
+      persistentScene_(persistent_.get()) {
+    current = this;
+}
+
+World::~World() {
+    // Objects go first, with their callbacks, while the systems they talk to still exist.
+    UnloadScene(*active_);
+    UnloadScene(*persistent_);
+    for (Transform* root : std::vector<Transform*>(templates_->Roots())) DestroyObjectNow(root->Owner());
+    objects_.clear();
+    assets_.clear();
+    while (!systems_.empty()) systems_.pop_back();
+    current = previous_;
+}
+
+World& World::Current() {
+    if (!current) throw std::logic_error("No world is running");
+    return *current;
+}
+
+bool World::HasCurrent() { return current != nullptr; }
+
+// ---- frame -------------------------------------------------------------------
+
+void World::Frame() {
+    TimeState& t = time_;
+    double real = clock_->NextFrame(t.targetFrameRate);
+    ++t.frameCount;
+    t.realtimeSinceStartup += real;
+    t.unscaledDeltaTime = float(real);
+    t.unscaledTime += real;
+    float capped = std::min(float(real), t.maximumDeltaTime);
+    t.deltaTime = capped * t.timeScale;
+    t.time += t.deltaTime;
+    t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+
+    for (auto& s : systems_) s->BeginFrame();
+    RunPendingStarts();
+
+    t.fixedAccumulator += t.deltaTime;
+    while (t.fixedAccumulator >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        StepFixed();
+    }
+
+    RunPendingStarts();
+    ForEachBehaviour(&Behaviour::Update);
+    routines_.ResumeFrameWaits();
+    for (auto& s : systems_) s->AfterRoutines();
+    RunPendingStarts();
+    ForEachBehaviour(&Behaviour::LateUpdate);
+    for (auto& s : systems_) s->Render();
+    routines_.ResumeEndOfFrame();
+
+    for (auto& [when, ref] : delayedDestroys_)
+        if (when <= t.time)
+            if (Object* o = ref.Raw()) Destroy(*o);
+    std::erase_if(delayedDestroys_, [&](auto& d) { return d.first <= t.time || !d.second.Raw(); });
+    ProcessDestroys();
+    if (pendingLoad_ >= 0) LoadSceneNow(std::exchange(pendingLoad_, -1));
+}
+
+void World::StepFixed() {
+    TimeState& t = time_;
+    float dt = t.fixedDeltaTime;
+    t.inFixedStep = true;
+    t.fixedTime += dt;
+    ++t.physicsStepCount;
+    ForEachBehaviour(&Behaviour::FixedUpdate);
+    routines_.ResumePhysicsStep();
+    for (auto& s : systems_) s->PhysicsStep(dt);
+    t.inFixedStep = false;
+    RunPendingStarts();
+}
+
+void World::RunFrames(int count) {
+    for (int i = 0; i < count && !quitRequested_; ++i) Frame();
+}
+
+void World::RunSeconds(double seconds) {
+    double end = time_.realtimeSinceStartup + seconds - 1e-9;
+    while (time_.realtimeSinceStartup < end && !quitRequested_) Frame();
+}
+
+void World::RunPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        auto batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (auto& ref : batch) {
+            Behaviour* b = ref.Get();
+            if (b && b->enabledState_ && !b->started_ && !b->destroyed_) {
+                b->started_ = true;
+                b->Start();
+            }
+        }
+    }
+}
+
+void World::ForEachBehaviour(void (Behaviour::*hook)()) {
+    ++iterating_;
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_) (b->*hook)();
+    }
+    --iterating_;
+    if (!iterating_ && behaviourHoles_) CompactBehaviours();
+}
+
+void World::RegisterBehaviour(Behaviour& b) {
+    b.updateSlot_ = int(behaviours_.size());
+    behaviours_.push_back(&b);
+    if (!b.started_) pendingStarts_.emplace_back(&b);
+}
+
+void World::UnregisterBehaviour(Behaviour& b) {
+    if (b.updateSlot_ < 0) return;
+    behaviours_[size_t(b.updateSlot_)] = nullptr;
+    b.updateSlot_ = -1;
+    behaviourHoles_ = true;
+}
+
+void World::CompactBehaviours() {
+    size_t out = 0;
+    for (Behaviour* b : behaviours_) {
+        if (!b) continue;
+        b->updateSlot_ = int(out);
+        behaviours_[out++] = b;
+    }
+    behaviours_.resize(out);
+    behaviourHoles_ = false;
+}
+
+// ---- lifecycle ---------------------------------------------------------------
+
+void World::Reconcile(SceneObject& object) {
+    if (activationSuspended_) return;
+    Ref<SceneObject> self(&object);
+    for (size_t i = 0; i < object.components_.size() && self; ++i)
+        ReconcileComponent(*object.components_[i]);
+    std::vector<Ref<Transform>> children(object.GetTransform().Children().begin(),
+                                         object.GetTransform().Children().end());
+    for (auto& child : children)
+        if (child && child->Parent() == &object.GetTransform()) Reconcile(child->Owner());
+}
+
+void World::ReconcileComponent(Component& c) {
+    if (activationSuspended_ || c.destroyed_) return;
+    SceneObject& o = c.Owner();
+    if (o.activeInHierarchy_ && !c.awakened_) {
+        c.awakened_ = true;
+        c.Awake();
+    }
+    bool active = o.activeInHierarchy_ && !c.destroyed_;
+    bool wanted = active && c.enabled_;
+    auto* behaviour = dynamic_cast<Behaviour*>(&c);
+    if (wanted && !c.enabledState_) {
+        c.enabledState_ = true;
+        if (behaviour) RegisterBehaviour(*behaviour);
+        c.OnEnable();
+    } else if (!wanted && c.enabledState_) {
+        c.enabledState_ = false;
+        if (behaviour) UnregisterBehaviour(*behaviour);
+        c.OnDisable();
+    }
+    // Deactivating the object stops its routines; disabling the component does not.
+    if (!o.activeInHierarchy_ && behaviour) behaviour->StopAllRoutines();
+}
+
+// ---- objects -----------------------------------------------------------------
+
+SceneObject& World::NewObject(std::string name, Scene& scene, Transform* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *object;
+    ref.storeSlot_ = objects_.size();
+    objects_.push_back(std::move(object));
+    Transform& t = ref.GetTransform();
+    t.parent_ = parent;
+    if (parent)
+        parent->children_.push_back(&t);
+    else
+        scene.roots_.push_back(&t);
+    ref.RefreshHierarchy(parent ? parent->Owner().GetScene() : &scene);
+    return ref;
+}
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+    SceneObject& o = NewObject(std::move(name), *activeScene_, parent);
+    Reconcile(o);
+    return o;
+}
+
+SceneObject& World::CreateTemplate(std::string name) { return NewObject(std::move(name), *templates_, nullptr); }
+
+SceneObject& World::CloneTree(const SceneObject& source, Scene& scene, Transform* parent) {
+    SceneObject& copy = NewObject(source.Name(), scene, parent);
+    CloneContext::Active()->Map(source, copy);
+    CloneContext::Active()->Map(source.GetTransform(), copy.GetTransform());
+    copy.layer_ = source.layer_;
+    copy.activeSelf_ = source.activeSelf_;
+    Transform& t = copy.GetTransform();
+    const Transform& s = source.GetTransform();
+    t.localPosition_ = s.localPosition_;
+    t.localRotation_ = s.localRotation_;
+    t.localScale_ = s.localScale_;
+    for (size_t i = 1; i < source.components_.size(); ++i) {
+        const Component& c = *source.components_[i];
+        if (c.destroyed_) continue;
+        auto clone = c.Clone();
+        clone->owner_ = &copy;
+        copy.components_.push_back(std::move(clone));
+    }
+    for (Transform* child : s.Children())
+        if (!child->Owner().destroyed_) CloneTree(child->Owner(), scene, &t);
+    return copy;
+}
+
+SceneObject& World::CloneRoot(const Object& original, Object*& copyOfOriginal, Transform* parent) {
+    const SceneObject* source = dynamic_cast<const SceneObject*>(&original);
+    if (!source) source = &static_cast<const Component&>(original).Owner();
+    ++activationSuspended_;
+    CloneContext context;
+    Scene& scene = parent ? *parent->Owner().GetScene() : *activeScene_;
+    SceneObject& root = CloneTree(*source, scene, parent);
+    context.Remap();
+    copyOfOriginal = context.CopyOf(original);
+    --activationSuspended_;
+    return root;
+}
+
+void World::PlaceCopy(SceneObject& copy, const SceneObject&) { copy.GetTransform().Invalidate(); }
+
+void World::PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent, bool keepWorldPose) {
+    if (!parent) return PlaceCopy(copy, original);
+    Transform& t = copy.GetTransform();
+    t.SetParent(parent, false);
+    if (keepWorldPose) {
+        const Transform& s = original.GetTransform();
+        t.SetPositionAndRotation(s.Position(), s.Rotation());
+    }
+}
+
+void World::PlaceCopy(SceneObject& copy, const SceneObject&, const Vector3& position,
+                      const Quaternion& rotation) {
+    copy.GetTransform().SetPositionAndRotation(position, rotation);
+}
+
+void World::PlaceCopy(SceneObject& copy, const SceneObject& original, const Vector3& position,
+                      const Quaternion& rotation, Transform* parent) {
+    if (parent) copy.GetTransform().SetParent(parent, false);
+    PlaceCopy(copy, original, position, rotation);
+}
+
+SceneObject& World::Instantiate(const SceneObject& original) {
+    Object* copy = nullptr;
+    SceneObject& root = CloneRoot(original, copy, nullptr);
+    PlaceCopy(root, original);
+    Reconcile(root);
+    return root;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose) {
+    Object* copy = nullptr;
+    SceneObject& root = CloneRoot(original, copy, nullptr);
+    ++activationSuspended_;
+    PlaceCopy(root, original, parent, keepWorldPose);
+    --activationSuspended_;
+    Reconcile(root);
+    return root;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, const Vector3& position,
+                                const Quaternion& rotation) {
+    Object* copy = nullptr;
+    SceneObject& root = CloneRoot(original, copy, nullptr);
+    PlaceCopy(root, original, position, rotation);
+    Reconcile(root);
+    return root;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, const Vector3& position,
+                                const Quaternion& rotation, Transform* parent) {
+    Object* copy = nullptr;
+    SceneObject& root = CloneRoot(original, copy, nullptr);
+    ++activationSuspended_;
+    PlaceCopy(root, original, position, rotation, parent);
+    --activationSuspended_;
+    Reconcile(root);
+    return root;
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) {
+    Transform& t = object.GetTransform();
+    if (t.Parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects; '" + object.Name() + "' has a parent");
+        return;
+    }
+    Scene* scene = object.GetScene();
+    if (scene == persistentScene_ || !scene || !scene->IsLoaded()) return;
+    auto& roots = scene->roots_;
+    roots.erase(std::find(roots.begin(), roots.end(), &t));
+    persistentScene_->roots_.push_back(&t);
+    object.RefreshHierarchy(persistentScene_);
+}
+
+// ---- destruction -------------------------------------------------------------
+
+void World::Destroy(Object& object, float delay) {
+    if (delay > 0) {
+        delayedDestroys_.emplace_back(time_.time + delay, RefBase(&object));
+        return;
+    }
+    if (auto* o = dynamic_cast<SceneObject*>(&object)) {
+        pendingObjectDestroys_.emplace_back(o);
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("A Transform cannot be destroyed; destroy its scene object '" + c->Owner().Name() +
+                       "' instead");
+            return;
+        }
+        pendingComponentDestroys_.emplace_back(c);
+    } else {
+        auto it = std::find_if(assets_.begin(), assets_.end(), [&](auto& a) { return a.get() == &object; });
+        if (it != assets_.end()) assets_.erase(it);
+    }
+}
+
+void World::DestroyImmediate(Object& object) {
+    if (auto* o = dynamic_cast<SceneObject*>(&object))
+        DestroyObjectNow(*o);
+    else if (auto* c = dynamic_cast<Component*>(&object); c && !dynamic_cast<Transform*>(c))
+        DestroyComponentNow(*c);
+    else
+        Destroy(object);
+}
+
+void World::ProcessDestroys() {
+    while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+        auto components = std::move(pendingComponentDestroys_);
+        pendingComponentDestroys_.clear();
+        for (auto& c : components)
+            if (c) DestroyComponentNow(*c);
+        auto objects = std::move(pendingObjectDestroys_);
+        pendingObjectDestroys_.clear();
+        for (auto& o : objects)
+            if (o) DestroyObjectNow(*o);
+    }
+}
+
+void World::RetireComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (c.enabledState_) {
+        c.enabledState_ = false;
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) UnregisterBehaviour(*b);
+        c.OnDisable();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+    c.destroyed_ = true;
+    if (c.awakened_) c.OnDestroy();
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    RetireComponent(c);
+    auto& list = c.Owner().components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyObjectNow(SceneObject& object) {
+    if (object.destroyed_) return;
+    // Callbacks first, for the whole tree, while every object still exists.
+    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_) continue;
+        o->destroyed_ = true;
+        tree.push_back(o);
+        for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->Owner());
+    }
+    for (SceneObject* o : tree) {
+        o->activeInHierarchy_ = false;
+        for (size_t i = 0; i < o->components_.size(); ++i) RetireComponent(*o->components_[i]);
+    }
+    // Unlink the root, then free the tree leaves first.
+    Transform& t = object.GetTransform();
+    auto& siblings = t.Siblings();
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+    t.parent_ = nullptr;
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        size_t slot = (*it)->storeSlot_;
+        std::swap(objects_[slot], objects_.back());
+        objects_[slot]->storeSlot_ = slot;
+        objects_.pop_back();
+    }
+}
+
+// ---- scenes ------------------------------------------------------------------
+
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+    sceneRegistry_[buildIndex] = SceneEntry{std::move(name), std::move(builder)};
+}
+
+void World::LoadScene(int buildIndex) {
+    if (!sceneRegistry_.count(buildIndex)) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+void World::UnloadScene(Scene& scene) {
+    for (Transform* root : std::vector<Transform*>(scene.Roots())) DestroyObjectNow(root->Owner());
+}
+
+void World::LoadSceneNow(int buildIndex) {
+    auto it = sceneRegistry_.find(buildIndex);
+    if (it == sceneRegistry_.end()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return;
+    }
+    UnloadScene(*active_);
+    ProcessDestroys();
+    active_ = std::make_unique<Scene>(it->second.name, buildIndex, Scene::Kind::Loaded);
+    activeScene_ = active_.get();
+    time_.levelLoadTime = time_.time;
+    // Everything the builder makes exists before the first Awake runs.
+    ++activationSuspended_;
+    it->second.builder(*active_);
+    --activationSuspended_;
+    for (Transform* root : std::vector<Transform*>(active_->Roots()))
+        if (!root->Owner().destroyed_) Reconcile(root->Owner());
+}
+
+// ---- application -------------------------------------------------------------
+
+void World::SetApplicationPaused(bool paused) {
+    std::vector<Ref<Component>> targets;
+    VisitLoaded(false, [&](SceneObject& o) {
+        for (auto& c : o.components_)
+            if (c->enabledState_) targets.emplace_back(c.get());
+        return true;
+    });
+    for (auto& c : targets)
+        if (c) c->OnApplicationPause(paused);
+}
+
+// ---- shorthands --------------------------------------------------------------
+
+SceneObject& CreateObject(std::string name, Transform* parent) {
+    return World::Current().CreateObject(std::move(name), parent);
+}
+void Destroy(Object& object, float delay) { World::Current().Destroy(object, delay); }
+void DontDestroyOnLoad(SceneObject& object) { World::Current().DontDestroyOnLoad(object); }
+void LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class World;
+
+// An engine service that lives as long as its world (physics, rendering,
+// tweens, input) and takes part in the frame.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    // Before anything else in the frame: read input.
+    virtual void BeginFrame() {}
+    // After fixed updates and physics-step routines: simulate and report contacts.
+    virtual void PhysicsStep(float dt) {}
+    // After update and frame routines, before late update: tweens.
+    virtual void AfterRoutines() {}
+    // After late update.
+    virtual void Render() {}
+};
+
+// The objects, scenes, clocks and systems of one running game. The latest
+// constructed world is the current one, which the free functions below use.
+class World {
+public:
+    explicit World(std::unique_ptr<Clock> clock = MakeVirtualClock());
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    TimeState& GetTimeState() { return time_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // One frame: input, fixed steps, update, routines, tweens, late update,
+    // render, end-of-frame routines, deferred destroys and scene loads.
+    void Frame();
+    void RunFrames(int count);
+    // Runs frames until this many seconds of real (clock) time have passed.
+    void RunSeconds(double seconds);
+
+    // Objects.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // A scene object kept outside every scene, to copy from.
+    SceneObject& CreateTemplate(std::string name);
+    SceneObject& Instantiate(const SceneObject& original);
+    SceneObject& Instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose = false);
+    SceneObject& Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation);
+    SceneObject& Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                             Transform* parent);
+    // Copies the component's object and returns the matching component of the copy.
+    template <class T, class... Place>
+        requires std::is_base_of_v<Component, T>
+    T& Instantiate(const T& component, Place&&... place) {
+        Object* copy = nullptr;
+        SceneObject& root = InstantiateTracking(component, copy, std::forward<Place>(place)...);
+        (void)root;
+        return *static_cast<T*>(copy);
+    }
+
+    // Takes effect at the end of the frame (or of the first frame after `delay` seconds).
+    void Destroy(Object& object, float delay = 0);
+    void DestroyImmediate(Object& object);
+    // Moves a root object to the scene that outlives scene loads.
+    void DontDestroyOnLoad(SceneObject& object);
+
+    // Search of the loaded scenes in hierarchy order.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) {
+        T* found = nullptr;
+        VisitLoaded(includeInactive, [&](SceneObject& o) {
+            found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        VisitLoaded(includeInactive, [&](SceneObject& o) {
+            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+
+    // Assets: loaded data objects that outlive scenes.
+    template <class T, class... Args>
+    T& AddAsset(Args&&... args) {
+        auto asset = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *asset;
+        assets_.push_back(std::move(asset));
+        return ref;
+    }
+    template <class T>
+    std::vector<T*> FindAssetsOfType() const {
+        std::vector<T*> out;
+        for (auto& a : assets_)
+            if (auto* t = dynamic_cast<T*>(a.get())) out.push_back(t);
+        return out;
+    }
+
+    // Scenes.
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    // Replaces the active scene at the end of the frame.
+    void LoadScene(int buildIndex);
+    // Replaces the active scene now; for start-up and tests.
+    void LoadSceneNow(int buildIndex);
+    Scene& ActiveScene() { return *activeScene_; }
+    Scene& PersistentScene() { return *persistentScene_; }
+
+    // Application lifecycle.
+    void SetApplicationPaused(bool paused);
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Engine services, created on first use.
+    template <class T>
+    T& System() {
+        auto it = systemsByType_.find(typeid(T));
+        if (it != systemsByType_.end()) return *static_cast<T*>(it->second);
+        auto system = std::make_unique<T>(*this);
+        T& ref = *system;
+        systemsByType_[typeid(T)] = &ref;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() {
+        auto it = systemsByType_.find(typeid(T));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Calls visit(object) over the loaded scenes depth first until it returns false.
+    template <class F>
+    void VisitLoaded(bool includeInactive, F&& visit) {
+        for (Scene* scene : {activeScene_, persistentScene_})
+            for (Transform* root : std::vector<Transform*>(scene->Roots()))
+                if (!VisitTree(root->Owner(), includeInactive, visit)) return;
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Behaviour;
+    friend class Transform;
+
+    template <class F>
+    bool VisitTree(SceneObject& o, bool includeInactive, F& visit) {
+        if (o.destroyed_ || (!includeInactive && !o.activeInHierarchy_)) return true;
+        if (!visit(o)) return false;
+        for (Transform* child : o.GetTransform().Children())
+            if (!VisitTree(child->Owner(), includeInactive, visit)) return false;
+        return true;
+    }
+
+    SceneObject& NewObject(std::string name, Scene& scene, Transform* parent);
+    SceneObject& CloneTree(const SceneObject& source, Scene& scene, Transform* parent);
+    SceneObject& CloneRoot(const Object& original, Object*& copyOfOriginal, Transform* parent);
+    template <class... Place>
+    SceneObject& InstantiateTracking(const Component& component, Object*& copy, Place&&... place) {
+        SceneObject& root = CloneRoot(component, copy, nullptr);
+        PlaceCopy(root, component.Owner(), std::forward<Place>(place)...);
+        Reconcile(root);
+        return root;
+    }
+    void PlaceCopy(SceneObject& copy, const SceneObject& original);
+    void PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent, bool keepWorldPose = false);
+    void PlaceCopy(SceneObject& copy, const SceneObject& original, const Vector3& position,
+                   const Quaternion& rotation);
+    void PlaceCopy(SceneObject& copy, const SceneObject& original, const Vector3& position,
+                   const Quaternion& rotation, Transform* parent);
+
+    // Brings every component's lifecycle state in line with its object's.
+    void Reconcile(SceneObject& object);
+    void ReconcileComponent(Component& component);
+    void RegisterBehaviour(Behaviour& behaviour);
+    void UnregisterBehaviour(Behaviour& behaviour);
+    void CompactBehaviours();
+    void RunPendingStarts();
+    void ForEachBehaviour(void (Behaviour::*hook)());
+
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void RetireComponent(Component& component);
+    void ProcessDestroys();
+    void UnloadScene(Scene& scene);
+
+    void StepFixed();
+
+    std::unique_ptr<Clock> clock_;
+    TimeState time_;
+    RoutineScheduler routines_;
+    World* previous_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<Object>> assets_;
+    std::unique_ptr<Scene> templates_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    Scene* activeScene_;
+    Scene* persistentScene_;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::unordered_map<int, SceneEntry> sceneRegistry_;
+    int pendingLoad_ = -1;
+
+    std::vector<Behaviour*> behaviours_;
+    bool behaviourHoles_ = false;
+    int iterating_ = 0;
+    std::vector<Ref<Behaviour>> pendingStarts_;
+    int activationSuspended_ = 0;
+
+    std::vector<Ref<SceneObject>> pendingObjectDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    std::vector<std::pair<double, RefBase>> delayedDestroys_;
+
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+    bool quitRequested_ = false;
+};
+
+// Shorthands for the current world.
+SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+void Destroy(Object& object, float delay = 0);
+inline void Destroy(Object* object, float delay = 0) {
+    if (object) Destroy(*object, delay);
+}
+void DontDestroyOnLoad(SceneObject& object);
+void LoadScene(int buildIndex);
+
+template <class... Args>
+SceneObject& Instantiate(const SceneObject& original, Args&&... args) {
+    return World::Current().Instantiate(original, std::forward<Args>(args)...);
+}
+template <class T, class... Args>
+    requires std::is_base_of_v<Component, T>
+T& Instantiate(const T& component, Args&&... args) {
+    return World::Current().Instantiate(component, std::forward<Args>(args)...);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::Current().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindAssetsOfType() {
+    return World::Current().FindAssetsOfType<T>();
+}
+
+}  // namespace engine
