@@ -1,0 +1,75 @@
+// The `bowsiege` command: plays the game, or runs it headless for tests and tools.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/Sandboxes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;
+    std::optional<uint32_t> seed;
+    std::string dataDir;
+    std::string scene;
+};
+
+void RegisterScenes(engine::World& world, const Options& options) {
+    if (!options.scene.empty()) {
+        world.RegisterScene(0, options.scene, bowsiege::Sandboxes::Find(options.scene)->build);
+        return;
+    }
+    // The start-up and battle scenes join here as the game grows.
+    world.RegisterScene(0, "Startup", [](engine::Scene&) {});
+}
+
+int Run(const Options& options) {
+    engine::Random::InitState(options.seed.value_or(
+        uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())));
+
+    engine::World world(options.headless ? engine::MakeVirtualClock() : engine::MakeRealClock());
+    RegisterScenes(world, options);
+    world.LoadSceneNow(0);
+
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        world.Frame();
+        if (world.QuitRequested()) break;
+    }
+    return 0;
+}
+
+std::string SceneNames() {
+    std::string names;
+    for (auto& s : bowsiege::Sandboxes::All()) names += "\n  " + s.name + ": " + s.description;
+    return names.empty() ? " (none)" : names;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Bowsiege: a one-finger archery siege game."};
+    Options options;
+    app.add_flag("--headless", options.headless, "Run without a window, on a virtual clock");
+    app.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "Seed the game's random numbers");
+    app.add_option("--data-dir", options.dataDir, "Folder for the saved progress and analytics events");
+    app.add_option("--scene", options.scene, "Open a sandbox scene instead of the game:" + SceneNames())
+        ->check([](const std::string& name) {
+            return bowsiege::Sandboxes::Find(name) ? std::string() : "no sandbox scene named '" + name + "'";
+        });
+
+    CLI11_PARSE(app, argc, argv);
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+        return 1;
+    }
+}
