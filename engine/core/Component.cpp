@@ -20,7 +20,9 @@ void Component::SetEnabled(bool enabled) {
     if (owner_) owner_->GetWorld().ReconcileComponent(*this);
 }
 
-Behaviour::Behaviour(const Behaviour& other) : Component(other) {}
+Behaviour::Behaviour() { behaviour_ = this; }
+
+Behaviour::Behaviour(const Behaviour& other) : Component(other) { behaviour_ = this; }
 
 Behaviour::~Behaviour() {
     // Owned routines may hold this behaviour; they die with it.

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Behaviour;
 class SceneObject;
 class Transform;
 class World;
@@ -47,7 +48,9 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+    friend class Behaviour;
     SceneObject* owner_ = nullptr;
+    Behaviour* behaviour_ = nullptr;  // this, when it is a Behaviour
     bool enabled_ = true;
     bool awakened_ = false;
     bool enabledState_ = false;  // OnEnable ran and OnDisable has not
@@ -58,7 +61,7 @@ private:
 // FixedUpdate, and routines.
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
+    Behaviour();
     Behaviour(const Behaviour& other);
     ~Behaviour() override;
 

@@ -28,25 +28,24 @@ Object::~Object() { handle_->object = nullptr; }
 
 CloneContext::CloneContext() : previous_(activeContext) { activeContext = this; }
 
-CloneContext::~CloneContext() { activeContext = previous_; }
+CloneContext::~CloneContext() {
+    for (ObjectHandle* h : sources_) h->copy = nullptr;
+    activeContext = previous_;
+}
 
 CloneContext* CloneContext::Active() { return activeContext; }
 
 void CloneContext::Map(const Object& source, const Object& copy) {
-    map_[source.Handle().get()] = copy.Handle();
+    ObjectHandle* h = source.Handle().get();
+    if (!h->copy) sources_.push_back(h);
+    h->copy = const_cast<Object*>(&copy);
 }
 
-Object* CloneContext::CopyOf(const Object& source) const {
-    auto it = map_.find(source.Handle().get());
-    return it == map_.end() ? nullptr : it->second->object;
-}
+Object* CloneContext::CopyOf(const Object& source) const { return source.Handle()->copy; }
 
 void CloneContext::Remap() {
-    for (RefBase* ref : copiedRefs_) {
-        if (!ref->handle_) continue;
-        auto it = map_.find(ref->handle_.get());
-        if (it != map_.end()) ref->handle_ = it->second;
-    }
+    for (RefBase* ref : copiedRefs_)
+        if (ref->handle_ && ref->handle_->copy) ref->handle_ = ref->handle_->copy->Handle();
     copiedRefs_.clear();
 }
 
@@ -67,11 +66,20 @@ RefBase& RefBase::operator=(RefBase&& other) noexcept {
 }
 
 RefBase::~RefBase() {
-    if (activeContext) activeContext->copiedRefs_.erase(this);
+    if (!activeContext) return;
+    // A Ref that dies while a copy is made is almost always the latest one noted.
+    auto& refs = activeContext->copiedRefs_;
+    for (size_t i = refs.size(); i-- > 0;)
+        if (refs[i] == this) {
+            refs[i] = refs.back();
+            refs.pop_back();
+        }
 }
 
 void RefBase::Track() {
-    if (activeContext) activeContext->copiedRefs_.insert(this);
+    if (!activeContext) return;
+    auto& refs = activeContext->copiedRefs_;
+    if (refs.empty() || refs.back() != this) refs.push_back(this);
 }
 
 }  // namespace engine

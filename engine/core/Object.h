@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +16,7 @@ class Object;
 struct ObjectHandle {
     Object* object = nullptr;
     InstanceId id = 0;
+    Object* copy = nullptr;  // set only while Instantiate copies the object
 };
 
 // Base of every engine object: scene objects, components, assets.
@@ -57,8 +57,8 @@ public:
 
 private:
     friend class RefBase;
-    std::unordered_map<const ObjectHandle*, std::shared_ptr<ObjectHandle>> map_;
-    std::unordered_set<RefBase*> copiedRefs_;
+    std::vector<ObjectHandle*> sources_;
+    std::vector<RefBase*> copiedRefs_;
     CloneContext* previous_;
 };
 

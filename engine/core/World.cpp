@@ -159,10 +159,9 @@ void World::Reconcile(SceneObject& object) {
     Ref<SceneObject> self(&object);
     for (size_t i = 0; i < object.components_.size() && self; ++i)
         ReconcileComponent(*object.components_[i]);
-    std::vector<Ref<Transform>> children(object.GetTransform().Children().begin(),
-                                         object.GetTransform().Children().end());
-    for (auto& child : children)
-        if (child && child->Parent() == &object.GetTransform()) Reconcile(child->Owner());
+    // Callbacks may change the children; indices stay valid and a second visit does nothing.
+    const auto& children = object.GetTransform().Children();
+    for (size_t i = 0; i < children.size() && self; ++i) Reconcile(children[i]->Owner());
 }
 
 void World::ReconcileComponent(Component& c) {
@@ -174,7 +173,7 @@ void World::ReconcileComponent(Component& c) {
     }
     bool active = o.activeInHierarchy_ && !c.destroyed_;
     bool wanted = active && c.enabled_;
-    auto* behaviour = dynamic_cast<Behaviour*>(&c);
+    Behaviour* behaviour = c.behaviour_;
     if (wanted && !c.enabledState_) {
         c.enabledState_ = true;
         if (behaviour) RegisterBehaviour(*behaviour);
@@ -219,11 +218,14 @@ SceneObject& World::CloneTree(const SceneObject& source, Scene& scene, Transform
     CloneContext::Active()->Map(source.GetTransform(), copy.GetTransform());
     copy.layer_ = source.layer_;
     copy.activeSelf_ = source.activeSelf_;
+    copy.RefreshHierarchy(&scene);
     Transform& t = copy.GetTransform();
     const Transform& s = source.GetTransform();
     t.localPosition_ = s.localPosition_;
     t.localRotation_ = s.localRotation_;
     t.localScale_ = s.localScale_;
+    copy.components_.reserve(source.components_.size());
+    t.children_.reserve(s.Children().size());
     for (size_t i = 1; i < source.components_.size(); ++i) {
         const Component& c = *source.components_[i];
         if (c.destroyed_) continue;
@@ -372,10 +374,10 @@ void World::RetireComponent(Component& c) {
     if (c.destroyed_) return;
     if (c.enabledState_) {
         c.enabledState_ = false;
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) UnregisterBehaviour(*b);
+        if (c.behaviour_) UnregisterBehaviour(*c.behaviour_);
         c.OnDisable();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+    if (c.behaviour_) c.behaviour_->StopAllRoutines();
     c.destroyed_ = true;
     if (c.awakened_) c.OnDestroy();
 }

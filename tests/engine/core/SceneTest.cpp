@@ -1,0 +1,146 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine;
+using testing_support::HeadlessWorld;
+
+namespace {
+
+class Counter : public Cloneable<Counter> {
+public:
+    int updates = 0;
+    int destroyed = 0;
+    Ref<Counter> peer;
+    bool foundPeerInAwake = false;
+
+protected:
+    void Awake() override;
+    void Update() override { ++updates; }
+};
+
+class Peer : public Cloneable<Peer> {};
+
+void Counter::Awake() { foundPeerInAwake = FindObjectOfType<Peer>() != nullptr; }
+
+class Scenes : public HeadlessWorld {
+protected:
+    int builds = 0;
+    void SetUp() override {
+        world.RegisterScene(1, "Battle", [this](Scene&) {
+            ++builds;
+            CreateObject("counter").AddComponent<Counter>();
+            CreateObject("peer").AddComponent<Peer>();  // made after the counter
+        });
+        world.LoadSceneNow(1);
+    }
+};
+
+}  // namespace
+
+TEST_F(Scenes, EverythingABuilderMakesExistsBeforeTheFirstAwake) {
+    Counter* c = world.FindObjectOfType<Counter>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->foundPeerInAwake);
+    EXPECT_EQ(world.ActiveScene().Name(), "Battle");
+    EXPECT_EQ(world.ActiveScene().BuildIndex(), 1);
+}
+
+TEST_F(Scenes, LoadHappensAtTheEndOfTheFrameAndSurvivorsKeepTheirState) {
+    SceneObject& keeper = CreateObject("keeper");
+    Counter& kept = keeper.AddComponent<Counter>();
+    world.DontDestroyOnLoad(keeper);
+    Ref<Counter> old(world.FindObjectOfType<Counter>());
+    Frames(2);
+    world.LoadScene(1);
+    EXPECT_TRUE(old) << "the old scene lives until the frame ends";
+    EXPECT_EQ(builds, 1);
+    Frames(1);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(kept.updates, 3);
+    EXPECT_EQ(keeper.GetScene(), &world.PersistentScene());
+    EXPECT_EQ(world.FindObjectsOfType<Counter>().size(), 2u) << "the new scene's and the survivor";
+    Frames(1);
+    EXPECT_EQ(kept.updates, 4);
+    EXPECT_NEAR(Time::TimeSinceLevelLoad(), 1.0 / 60.0, 1e-9);
+}
+
+TEST_F(Scenes, UnknownBuildIndexIsAnError) {
+    LogCapture capture;
+    world.LoadScene(7);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Scene with build index 7 is not registered"));
+}
+
+TEST_F(Scenes, DelayedDestroyAndComponentDestroy) {
+    SceneObject& o = CreateObject("timed");
+    Ref<SceneObject> ref(&o);
+    Counter& c = o.AddComponent<Counter>();
+    Ref<Counter> cref(&c);
+    world.Destroy(c);
+    Frames(1);
+    EXPECT_FALSE(cref);
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
+    world.Destroy(o, 0.5f);
+    Seconds(0.45);
+    EXPECT_TRUE(ref);
+    Seconds(0.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Scenes, TransformCannotBeDestroyedAlone) {
+    LogCapture capture;
+    SceneObject& o = CreateObject("solid");
+    world.Destroy(o.GetTransform());
+    Frames(1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "A Transform cannot be destroyed"), 1u);
+}
+
+TEST_F(Scenes, TimeScaleAndFixedSteps) {
+    int64_t steps = world.GetTimeState().physicsStepCount;
+    Seconds(1.0);
+    EXPECT_EQ(world.GetTimeState().physicsStepCount - steps, 50) << "0.02 s fixed step";
+    Time::SetTimeScale(0.5f);
+    double before = Time::GameTime();
+    Seconds(1.0);
+    EXPECT_NEAR(Time::GameTime() - before, 0.5, 1e-6);
+    EXPECT_NEAR(Time::UnscaledDeltaTime(), 1.0 / 60.0, 1e-6);
+    EXPECT_NEAR(Time::DeltaTime(), 0.5 / 60.0, 1e-6);
+    EXPECT_NEAR(Time::SmoothDeltaTime(), 0.5 / 60.0, 1e-4);
+}
+
+namespace {
+struct Catalogue : Object {
+    explicit Catalogue(std::string name) : Object(std::move(name)) {}
+};
+struct Palette : Object {};
+
+class PauseListener : public Cloneable<PauseListener> {
+public:
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+};
+}  // namespace
+
+TEST_F(Scenes, AssetsOfATypeAreFoundAndOutliveScenes) {
+    world.AddAsset<Catalogue>("levels");
+    world.AddAsset<Palette>();
+    world.LoadSceneNow(1);
+    auto found = world.FindAssetsOfType<Catalogue>();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->Name(), "levels");
+}
+
+TEST_F(Scenes, PauseAndResumeReachEnabledComponentsOnly) {
+    auto& on = CreateObject("on").AddComponent<PauseListener>();
+    auto& off = CreateObject("off").AddComponent<PauseListener>();
+    off.SetEnabled(false);
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(on.seen, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(off.seen.empty());
+}

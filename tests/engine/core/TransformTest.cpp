@@ -1,0 +1,101 @@
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine;
+using testing_support::HeadlessWorld;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, const char* what = "") {
+    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+class Transforms : public HeadlessWorld {};
+
+}  // namespace
+
+TEST(EulerAngles, AppliedZThenXThenYAndRoundTrip) {
+    // Yaw 90 turns forward (+z) to the right (+x); pitch 90 turns it down (-y).
+    ExpectNear(math::Euler(0, 90, 0) * math::FORWARD, {1, 0, 0}, "yaw");
+    ExpectNear(math::Euler(90, 0, 0) * math::FORWARD, {0, -1, 0}, "pitch");
+    ExpectNear(math::Euler(0, 0, 90) * math::RIGHT, {0, 1, 0}, "roll");
+    const Vector3 cases[] = {{10, 20, 30}, {350, 10, 0}, {45, 270, 180}, {0, 0, 0}, {80, 5, 300}};
+    for (const Vector3& e : cases) {
+        Vector3 back = math::EulerAngles(math::Euler(e));
+        EXPECT_LT(math::Angle(math::Euler(back), math::Euler(e)), 0.01f);
+        ExpectNear(back, e, "round trip of angles below 90 pitch");
+    }
+}
+
+TEST_F(Transforms, WorldAndLocalPoseThroughAParent) {
+    Transform& parent = Make("parent").GetTransform();
+    Transform& child = Make("child", &parent).GetTransform();
+    parent.SetPosition({10, 0, 0});
+    parent.SetRotation(math::Euler(0, 90, 0));
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+    ExpectNear(child.Position(), {12, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(parent.InverseTransformPoint(child.Position()), {0, 0, 1});
+    ExpectNear(parent.TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent.InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+    ExpectNear(parent.TransformVector({0, 0, 1}), {2, 0, 0});
+    child.SetPosition({10, 5, 0});
+    ExpectNear(child.LocalPosition(), {0, 2.5f, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+}
+
+TEST_F(Transforms, SetParentKeepsOrResetsTheWorldPose) {
+    Transform& a = Make("a").GetTransform();
+    Transform& b = Make("b").GetTransform();
+    a.SetPosition({5, 0, 0});
+    b.SetPosition({1, 1, 1});
+    b.SetParent(&a, true);
+    ExpectNear(b.Position(), {1, 1, 1}, "kept");
+    ExpectNear(b.LocalPosition(), {-4, 1, 1});
+    b.SetParent(nullptr, true);
+    b.SetParent(&a, false);
+    ExpectNear(b.LocalPosition(), {1, 1, 1}, "local kept");
+    ExpectNear(b.Position(), {6, 1, 1});
+}
+
+TEST_F(Transforms, SiblingOrderAndLookAt) {
+    Transform& root = Make("root").GetTransform();
+    Transform& x = Make("x", &root).GetTransform();
+    Transform& y = Make("y", &root).GetTransform();
+    Transform& z = Make("z", &root).GetTransform();
+    x.SetAsLastSibling();
+    EXPECT_EQ(root.GetChild(0).Owner().Name(), "y");
+    EXPECT_EQ(x.GetSiblingIndex(), 2);
+    z.SetSiblingIndex(0);
+    EXPECT_EQ(root.GetChild(0).Owner().Name(), "z");
+    EXPECT_EQ(root.Find("y"), &y);
+    y.LookAt(Vector3(0, 0, -10));
+    ExpectNear(y.Forward(), {0, 0, -1});
+    ExpectNear(y.Up(), {0, 1, 0});
+}
+
+TEST_F(Transforms, HasChangedIsSetDownTheTree) {
+    Transform& parent = Make("parent").GetTransform();
+    Transform& child = Make("child", &parent).GetTransform();
+    parent.SetHasChanged(false);
+    child.SetHasChanged(false);
+    parent.SetPosition({1, 0, 0});
+    EXPECT_TRUE(parent.HasChanged());
+    EXPECT_TRUE(child.HasChanged());
+    child.SetHasChanged(false);
+    parent.SetPosition({2, 0, 0});  // the parent is still dirty from before
+    EXPECT_TRUE(child.HasChanged());
+}
+
+TEST_F(Transforms, ParentingUnderADescendantIsRefused) {
+    LogCapture capture;
+    Transform& a = Make("a").GetTransform();
+    Transform& b = Make("b", &a).GetTransform();
+    a.SetParent(&b);
+    EXPECT_EQ(a.Parent(), nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "own descendant"), 1u);
+}
