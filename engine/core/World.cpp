@@ -245,6 +245,7 @@ SceneObject& World::CloneRoot(const Object& original, Object*& copyOfOriginal, T
     CloneContext context;
     Scene& scene = parent ? *parent->Owner().GetScene() : *activeScene_;
     SceneObject& root = CloneTree(*source, scene, parent);
+    root.SetName(source->Name() + "(Clone)");
     context.Remap();
     copyOfOriginal = context.CopyOf(original);
     --activationSuspended_;

@@ -57,6 +57,7 @@ public:
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
     // A scene object kept outside every scene, to copy from.
     SceneObject& CreateTemplate(std::string name);
+    // Copies are named after the original with "(Clone)" appended; their children keep their names.
     SceneObject& Instantiate(const SceneObject& original);
     SceneObject& Instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose = false);
     SceneObject& Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation);

@@ -72,6 +72,8 @@ TEST_F(Instantiation, FourPlacements) {
     parent.GetTransform().SetPosition({0, 10, 0});
 
     SceneObject& plain = world.Instantiate(*tmpl);
+    EXPECT_EQ(plain.Name(), "Unit(Clone)");
+    EXPECT_EQ(plain.GetTransform().GetChild(0).Owner().Name(), "hand");
     EXPECT_EQ(plain.GetTransform().Position(), Vector3(5, 0, 0));
     EXPECT_EQ(plain.GetTransform().Parent(), nullptr);
 
