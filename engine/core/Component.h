@@ -36,6 +36,8 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
 
     virtual void OnCollisionEnter(const Collision&) {}
+    // After this object or one of its ancestors got a new parent.
+    virtual void OnTransformParentChanged() {}
     virtual void OnParticleSystemStopped() {}
     virtual void OnApplicationPause(bool paused) {}
 

@@ -18,6 +18,19 @@ Transform::Transform(const Transform& other)
 
 std::unique_ptr<Component> Transform::Clone() const { return std::make_unique<Transform>(*this); }
 
+namespace {
+// Tells every component of the moved subtree (physics regroups compound bodies on it).
+void NotifyParentChanged(Transform& t) {
+    Ref<Transform> self(&t);
+    const auto& components = t.Owner().Components();
+    for (size_t i = 0; i < components.size() && self; ++i) components[i]->OnTransformParentChanged();
+    if (!self) return;
+    std::vector<Ref<Transform>> children(t.Children().begin(), t.Children().end());
+    for (auto& child : children)
+        if (child && child->Parent() == &t) NotifyParentChanged(*child);
+}
+}  // namespace
+
 void Transform::Invalidate() {
     dirty_ = true;
     hasChanged_ = true;
@@ -166,6 +179,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Invalidate();
     Owner().RefreshHierarchy(scene);
     Owner().GetWorld().Reconcile(Owner());
+    NotifyParentChanged(*this);
 }
 
 Transform* Transform::Find(std::string_view name) const {
