@@ -71,6 +71,7 @@ void World::Frame() {
     RunPendingStarts();
     ForEachBehaviour(&Behaviour::LateUpdate);
     for (auto& s : systems_) s->Render();
+    for (auto& s : systems_) s->Present();
     routines_.ResumeEndOfFrame();
 
     for (auto& [when, ref] : delayedDestroys_)

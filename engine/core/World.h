@@ -29,6 +29,8 @@ public:
     virtual void AfterRoutines() {}
     // After late update.
     virtual void Render() {}
+    // After every system's Render: draw and show what the frame produced.
+    virtual void Present() {}
 };
 
 // The objects, scenes, clocks and systems of one running game. The latest
