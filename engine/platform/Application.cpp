@@ -9,22 +9,33 @@ namespace {
 bool paused = false;
 }  // namespace
 
-bool Application::OpenURL(const std::string& url) { return UrlOpener::Current().Open(url); }
+bool Application::OpenURL(const std::string& url) {
+    return UrlOpener::Current().Open(url);
+}
 
-NetworkReachability Application::InternetReachability() { return Reachability::Current().Current(); }
+NetworkReachability Application::InternetReachability() {
+    return Reachability::Current().Current();
+}
 
-bool Application::InternetReachable() { return InternetReachability() != NetworkReachability::NotReachable; }
+bool Application::InternetReachable() {
+    return InternetReachability() != NetworkReachability::NotReachable;
+}
 
 void Application::Quit() {
-    if (World::HasCurrent()) World::Current().Quit();
+    if (World::HasCurrent())
+        World::Current().Quit();
 }
 
 void Application::SetPaused(bool value) {
-    if (value == paused) return;
+    if (value == paused)
+        return;
     paused = value;
-    if (World::HasCurrent()) World::Current().SetApplicationPaused(value);
+    if (World::HasCurrent())
+        World::Current().SetApplicationPaused(value);
 }
 
-bool Application::IsPaused() { return paused; }
+bool Application::IsPaused() {
+    return paused;
+}
 
 }  // namespace engine

@@ -11,14 +11,18 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* APP_FOLDER = "bowsiege";
 
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const fs::path& p) {
+    return "\"" + p.string() + "\"";
+}
 }  // namespace
 
 fs::path DataFolder::Resolve(const std::string& explicitFolder, const EnvironmentLookup& env) {
-    if (!explicitFolder.empty()) return fs::path(explicitFolder);
+    if (!explicitFolder.empty())
+        return fs::path(explicitFolder);
     if (auto xdg = env("XDG_DATA_HOME"); xdg && !xdg->empty() && fs::path(*xdg).is_absolute())
         return fs::path(*xdg) / APP_FOLDER;
-    if (auto home = env("HOME"); home && !home->empty()) return fs::path(*home) / ".local" / "share" / APP_FOLDER;
+    if (auto home = env("HOME"); home && !home->empty())
+        return fs::path(*home) / ".local" / "share" / APP_FOLDER;
     throw DataFolderError(
         "cannot choose a data folder: neither XDG_DATA_HOME (an absolute path) nor HOME is set; "
         "pass --data-dir FOLDER");

@@ -17,9 +17,13 @@ constexpr int SCHEMA_VERSION = 1;
 constexpr const char* CREATE_SQL =
     "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
 
-std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const std::filesystem::path& p) {
+    return "\"" + p.string() + "\"";
+}
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 std::string TimeStamp() {
     std::time_t now = std::time(nullptr);
@@ -36,7 +40,8 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     std::filesystem::path candidate = base;
     auto taken = [](const std::filesystem::path& p) {
         std::error_code ec;
-        return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
+        return std::filesystem::symlink_status(p, ec).type() !=
+               std::filesystem::file_type::not_found;
     };
     for (int n = 1; taken(candidate); ++n) candidate = base + "-" + std::to_string(n);
     return candidate;
@@ -47,7 +52,8 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
 struct PreferencesStore::Db {
     sqlite3* handle = nullptr;
     ~Db() {
-        if (handle) sqlite3_close(handle);
+        if (handle)
+            sqlite3_close(handle);
     }
 };
 
@@ -63,13 +69,16 @@ ReadResult Classify(int rc) {
         case SQLITE_CORRUPT:
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
-        case SQLITE_AUTH: return ReadResult::NotOurs;
-        default: return ReadResult::Unavailable;
+        case SQLITE_AUTH:
+            return ReadResult::NotOurs;
+        default:
+            return ReadResult::Unavailable;
     }
 }
 
 // Reads every row of an existing store into values.
-ReadResult ReadStore(sqlite3* db, std::map<std::string, PreferencesStore::Value>& values, std::string& reason) {
+ReadResult ReadStore(sqlite3* db, std::map<std::string, PreferencesStore::Value>& values,
+                     std::string& reason) {
     sqlite3_stmt* stmt = nullptr;
     int version = -1;
     int rc = sqlite3_prepare_v2(db, "PRAGMA user_version;", -1, &stmt, nullptr);
@@ -111,16 +120,20 @@ ReadResult ReadStore(sqlite3* db, std::map<std::string, PreferencesStore::Value>
         switch (sqlite3_column_type(stmt, 1)) {
             case SQLITE_INTEGER: {
                 sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
-                if (v < INT_MIN || v > INT_MAX) kindsOk = false;
+                if (v < INT_MIN || v > INT_MAX)
+                    kindsOk = false;
                 read[key] = int(v);
                 break;
             }
-            case SQLITE_FLOAT: read[key] = float(sqlite3_column_double(stmt, 1)); break;
+            case SQLITE_FLOAT:
+                read[key] = float(sqlite3_column_double(stmt, 1));
+                break;
             case SQLITE_TEXT:
                 read[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
                                         size_t(sqlite3_column_bytes(stmt, 1)));
                 break;
-            default: kindsOk = false;
+            default:
+                kindsOk = false;
         }
     }
     std::string error = sqlite3_errmsg(db);
@@ -139,9 +152,11 @@ ReadResult ReadStore(sqlite3* db, std::map<std::string, PreferencesStore::Value>
 
 // Moves the file and any journal SQLite left beside it (a journal separated from
 // its database would be replayed into the new one).
-bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside, std::error_code& ec) {
+bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside,
+               std::error_code& ec) {
     std::filesystem::rename(file, aside, ec);
-    if (ec) return false;
+    if (ec)
+        return false;
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::filesystem::path side = file.string() + suffix;
         std::error_code sideEc;
@@ -197,7 +212,8 @@ PreferencesStore::PreferencesStore(std::filesystem::path file) : file_(std::move
             db_->handle = db;
             return;
         }
-        if (db) sqlite3_close(db);
+        if (db)
+            sqlite3_close(db);
         values_.clear();
         if (result == ReadResult::Unavailable) {
             Log::Error("Preferences store " + Quoted(file_) + " cannot be read now (" + reason +
@@ -211,17 +227,19 @@ PreferencesStore::PreferencesStore(std::filesystem::path file) : file_(std::move
                        "); starting from defaults, and this run will not write to it");
             return;
         }
-        Log::Error("Preferences store " + Quoted(file_) + " cannot be read (" + reason + "); moved it to " +
-                   Quoted(aside) + " and starting from defaults");
+        Log::Error("Preferences store " + Quoted(file_) + " cannot be read (" + reason +
+                   "); moved it to " + Quoted(aside) + " and starting from defaults");
     }
 
     std::string error;
     sqlite3* db = OpenHandle(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (db && !CreateStore(db)) error = sqlite3_errmsg(db);
+    if (db && !CreateStore(db))
+        error = sqlite3_errmsg(db);
     if (!error.empty()) {
         Log::Error("Preferences store " + Quoted(file_) + " cannot be created (" + error +
                    "); preferences will not be saved");
-        if (db) sqlite3_close(db);
+        if (db)
+            sqlite3_close(db);
         return;
     }
     db_ = std::make_unique<Db>();
@@ -232,10 +250,13 @@ PreferencesStore::~PreferencesStore() = default;
 
 namespace {
 template <class T>
-T Read(const std::map<std::string, PreferencesStore::Value>& values, const std::string& key, const T& fallback) {
+T Read(const std::map<std::string, PreferencesStore::Value>& values, const std::string& key,
+       const T& fallback) {
     auto it = values.find(key);
-    if (it == values.end()) return fallback;
-    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    if (it == values.end())
+        return fallback;
+    if (const T* v = std::get_if<T>(&it->second))
+        return *v;
     return fallback;
 }
 }  // namespace
@@ -246,37 +267,55 @@ int PreferencesStore::GetInt(const std::string& key, int defaultValue) const {
 float PreferencesStore::GetFloat(const std::string& key, float defaultValue) const {
     return Read(values_, key, defaultValue);
 }
-std::string PreferencesStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string PreferencesStore::GetString(const std::string& key,
+                                        const std::string& defaultValue) const {
     return Read(values_, key, defaultValue);
 }
-void PreferencesStore::SetInt(const std::string& key, int value) { values_[key] = value; }
-void PreferencesStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
-void PreferencesStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
-bool PreferencesStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-void PreferencesStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void PreferencesStore::DeleteAll() { values_.clear(); }
+void PreferencesStore::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+}
+void PreferencesStore::SetFloat(const std::string& key, float value) {
+    values_[key] = value;
+}
+void PreferencesStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
+bool PreferencesStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+void PreferencesStore::DeleteKey(const std::string& key) {
+    values_.erase(key);
+}
+void PreferencesStore::DeleteAll() {
+    values_.clear();
+}
 
 bool PreferencesStore::Flush() {
-    if (file_.empty()) return true;  // memory only
+    if (file_.empty())
+        return true;  // memory only
     if (!db_) {
-        Log::Error("Preferences store " + Quoted(file_) + " is not open; the values were not saved");
+        Log::Error("Preferences store " + Quoted(file_) +
+                   " is not open; the values were not saved");
         return false;
     }
     sqlite3* db = db_->handle;
     auto fail = [&](const char* step) {
         std::string message = sqlite3_errmsg(db);
-        if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK;");
-        Log::Error("Preferences store " + Quoted(file_) + " could not be written (" + step + ": " + message +
-                   "); the values are kept for the next flush");
+        if (!sqlite3_get_autocommit(db))
+            Exec(db, "ROLLBACK;");
+        Log::Error("Preferences store " + Quoted(file_) + " could not be written (" + step + ": " +
+                   message + "); the values are kept for the next flush");
         return false;
     };
     // The whole table is replaced in one transaction, so a crash leaves either
     // the previous flush or this one, never a mix.
-    if (!Exec(db, "BEGIN IMMEDIATE;")) return fail("begin");
-    if (!Exec(db, "DELETE FROM preferences;")) return fail("clear");
+    if (!Exec(db, "BEGIN IMMEDIATE;"))
+        return fail("begin");
+    if (!Exec(db, "DELETE FROM preferences;"))
+        return fail("clear");
     sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO preferences (key, value) VALUES (?1, ?2);", -1, &insert, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "INSERT INTO preferences (key, value) VALUES (?1, ?2);", -1, &insert,
+                           nullptr) != SQLITE_OK)
         return fail("prepare");
     for (auto& [key, value] : values_) {
         sqlite3_bind_text(insert, 1, key.data(), int(key.size()), SQLITE_STATIC);
@@ -296,7 +335,8 @@ bool PreferencesStore::Flush() {
         sqlite3_clear_bindings(insert);
     }
     sqlite3_finalize(insert);
-    if (!Exec(db, "COMMIT;")) return fail("commit");
+    if (!Exec(db, "COMMIT;"))
+        return fail("commit");
     return true;
 }
 
@@ -311,7 +351,8 @@ PreferencesStore* Preferences::Install(PreferencesStore* store) {
 }
 
 PreferencesStore& Preferences::Store() {
-    if (installed) return *installed;
+    if (installed)
+        return *installed;
     static PreferencesStore memory;
     return memory;
 }

@@ -5,7 +5,11 @@ struct ifaddrs;
 namespace engine {
 
 // How the device can reach the internet, as phones report it.
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork
+};
 
 // Answers whether the device has a network; never sends anything.
 class IReachability {

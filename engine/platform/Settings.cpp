@@ -20,9 +20,12 @@ struct Field {
 
 const char* Expected(Form form) {
     switch (form) {
-        case Form::SdkKey: return "86 characters of letters, digits, '-' and '_'";
-        case Form::AdUnit: return "16 lower-case hexadecimal digits (0-9, a-f)";
-        case Form::Address: return "an http:// or https:// address with a host";
+        case Form::SdkKey:
+            return "86 characters of letters, digits, '-' and '_'";
+        case Form::AdUnit:
+            return "16 lower-case hexadecimal digits (0-9, a-f)";
+        case Form::Address:
+            return "an http:// or https:// address with a host";
     }
     return "";
 }
@@ -34,9 +37,10 @@ std::optional<std::string> Problem(Form form, const std::string& value) {
             if (value.size() != Settings::AD_SDK_KEY_LENGTH)
                 return "it has " + std::to_string(value.size()) + " characters";
             for (char c : value) {
-                bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '_';
-                if (!ok) return std::string("it contains a character that is not allowed");
+                bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_';
+                if (!ok)
+                    return std::string("it contains a character that is not allowed");
             }
             return std::nullopt;
         }
@@ -50,7 +54,8 @@ std::optional<std::string> Problem(Form form, const std::string& value) {
         }
         case Form::Address: {
             std::string why;
-            if (IsWebAddress(value, &why)) return std::nullopt;
+            if (IsWebAddress(value, &why))
+                return std::nullopt;
             return why;
         }
     }
@@ -77,12 +82,14 @@ Settings Settings::Load(const std::filesystem::path& file, const EnvironmentLook
     try {
         json = nlohmann::json::parse(in);
     } catch (const nlohmann::json::parse_error& e) {
-        // The parser's own text may quote the file's contents (and so the key); give the place only.
+        // The parser's own text may quote the file's contents (and so the key); give the place
+        // only.
         throw SettingsError("the settings file " + fileName + " is not valid JSON (at byte " +
                             std::to_string(e.byte) + "); expected an object of texts");
     }
     if (!json.is_object())
-        throw SettingsError("the settings file " + fileName + " is not a JSON object; expected an object of texts");
+        throw SettingsError("the settings file " + fileName +
+                            " is not a JSON object; expected an object of texts");
 
     Settings settings;
     Value* members[] = {&settings.adSdkKey_, &settings.rewardedAdUnitId_, &settings.storeUrl_,
@@ -96,16 +103,18 @@ Settings Settings::Load(const std::filesystem::path& file, const EnvironmentLook
             std::string where = "settings file " + fileName;
             auto it = json.find(field.name);
             if (it == json.end())
-                throw SettingsError(std::string("setting \"") + field.name + "\" is missing from the " + where +
-                                    "; expected " + Expected(field.form) + " (or set " + field.variable + ")");
+                throw SettingsError(std::string("setting \"") + field.name +
+                                    "\" is missing from the " + where + "; expected " +
+                                    Expected(field.form) + " (or set " + field.variable + ")");
             if (!it->is_string())
                 throw SettingsError(std::string("setting \"") + field.name + "\" in the " + where +
                                     " is not a text; expected " + Expected(field.form));
             value = {it->get<std::string>(), where};
         }
         if (auto problem = Problem(field.form, value.text))
-            throw SettingsError(std::string("setting \"") + field.name + "\" from the " + value.source +
-                                " is malformed (" + *problem + "); expected " + Expected(field.form));
+            throw SettingsError(std::string("setting \"") + field.name + "\" from the " +
+                                value.source + " is malformed (" + *problem + "); expected " +
+                                Expected(field.form));
         *members[i] = std::move(value);
     }
     return settings;
@@ -128,7 +137,11 @@ Settings& Installed() {
 }
 }  // namespace
 
-void Settings::Install(Settings settings) { Installed() = std::move(settings); }
-const Settings& Settings::Current() { return Installed(); }
+void Settings::Install(Settings settings) {
+    Installed() = std::move(settings);
+}
+const Settings& Settings::Current() {
+    return Installed();
+}
 
 }  // namespace engine

@@ -39,7 +39,8 @@ public:
     static constexpr size_t AD_UNIT_ID_LENGTH = 16;
 
     // Reads and checks every value; throws SettingsError on the first problem.
-    static Settings Load(const std::filesystem::path& file, const EnvironmentLookup& env = ProcessEnvironment());
+    static Settings Load(const std::filesystem::path& file,
+                         const EnvironmentLookup& env = ProcessEnvironment());
 
     const std::string& AdSdkKey() const { return adSdkKey_.text; }
     const std::string& RewardedAdUnitId() const { return rewardedAdUnitId_.text; }

@@ -31,13 +31,15 @@ std::string ForLog(const std::string& url) {
             out += char(c);
         }
     }
-    if (url.size() > LIMIT) out += "...";
+    if (url.size() > LIMIT)
+        out += "...";
     return "\"" + out + "\"";
 }
 
 }  // namespace
 
-bool SpawnDetached(const std::string& program, const std::vector<std::string>& argv, std::string& error) {
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& argv,
+                   std::string& error) {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -62,13 +64,14 @@ SystemUrlOpener::SystemUrlOpener(SpawnFunction spawn, std::string program)
 bool SystemUrlOpener::Open(const std::string& url) {
     std::string problem;
     if (!IsWebAddress(url, &problem)) {
-        Log::Error("Refused to open " + ForLog(url) + ": only http and https addresses are opened (" + problem +
-                   ")");
+        Log::Error("Refused to open " + ForLog(url) +
+                   ": only http and https addresses are opened (" + problem + ")");
         return false;
     }
     std::string error;
     if (!spawn_(program_, {program_, url}, error)) {
-        Log::Error("Could not open " + ForLog(url) + ": " + program_ + " did not start (" + error + ")");
+        Log::Error("Could not open " + ForLog(url) + ": " + program_ + " did not start (" + error +
+                   ")");
         return false;
     }
     return true;
@@ -85,7 +88,8 @@ IUrlOpener* UrlOpener::Install(IUrlOpener* opener) {
 }
 
 IUrlOpener& UrlOpener::Current() {
-    if (installed) return *installed;
+    if (installed)
+        return *installed;
     static SystemUrlOpener system;
     return system;
 }

@@ -16,11 +16,12 @@ public:
 
 // Starts a program with these arguments (argv[0] included) without a shell. On
 // failure returns false and puts the reason in error.
-using SpawnFunction =
-    std::function<bool(const std::string& program, const std::vector<std::string>& argv, std::string& error)>;
+using SpawnFunction = std::function<bool(const std::string& program,
+                                         const std::vector<std::string>& argv, std::string& error)>;
 
 // The default spawn: posix_spawnp, the child reaped in the background.
-bool SpawnDetached(const std::string& program, const std::vector<std::string>& argv, std::string& error);
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& argv,
+                   std::string& error);
 
 // Hands http and https addresses to xdg-open as one argument; anything else is
 // refused, so an authored or downloaded text can never start a program.

@@ -1,7 +1,6 @@
-#include "engine/platform/Application.h"
-
 #include <vector>
 
+#include "engine/platform/Application.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;

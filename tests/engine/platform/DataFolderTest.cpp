@@ -1,10 +1,9 @@
-#include "engine/platform/DataFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "TempFolder.h"
+#include "engine/platform/DataFolder.h"
 
 using namespace engine;
 using testing_support::TempFolder;
@@ -15,7 +14,8 @@ namespace {
 EnvironmentLookup Lookup(std::map<std::string, std::string> env) {
     return [env](std::string_view name) -> std::optional<std::string> {
         auto it = env.find(std::string(name));
-        if (it == env.end()) return std::nullopt;
+        if (it == env.end())
+            return std::nullopt;
         return it->second;
     };
 }
@@ -33,30 +33,43 @@ class DataFolderResolve : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(DataFolderResolve, PicksTheFolder) {
     const auto& c = GetParam();
-    EXPECT_EQ(DataFolder::Resolve(c.explicitFolder, Lookup(c.env)), std::filesystem::path(c.expected));
+    EXPECT_EQ(DataFolder::Resolve(c.explicitFolder, Lookup(c.env)),
+              std::filesystem::path(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataFolderResolve,
     ::testing::Values(
-        ResolveCase{"ExplicitWins", "/srv/save", {{"XDG_DATA_HOME", "/x"}, {"HOME", "/home/p"}}, "/srv/save"},
+        ResolveCase{"ExplicitWins",
+                    "/srv/save",
+                    {{"XDG_DATA_HOME", "/x"}, {"HOME", "/home/p"}},
+                    "/srv/save"},
         ResolveCase{"ExplicitMayBeRelative", "saves", {{"HOME", "/home/p"}}, "saves"},
-        ResolveCase{"XdgDataHome", "", {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/p"}}, "/x/data/bowsiege"},
-        ResolveCase{"RelativeXdgIsIgnored", "", {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/p"}},
+        ResolveCase{"XdgDataHome",
+                    "",
+                    {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/p"}},
+                    "/x/data/bowsiege"},
+        ResolveCase{"RelativeXdgIsIgnored",
+                    "",
+                    {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/p"}},
                     "/home/p/.local/share/bowsiege"},
-        ResolveCase{"EmptyXdgIsIgnored", "", {{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}},
+        ResolveCase{"EmptyXdgIsIgnored",
+                    "",
+                    {{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}},
                     "/home/p/.local/share/bowsiege"},
         ResolveCase{"HomeFallback", "", {{"HOME", "/home/p"}}, "/home/p/.local/share/bowsiege"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataFolder, WithoutXdgOrHomeAsksForDataDir) {
-    for (auto env : {std::map<std::string, std::string>{}, {{"HOME", ""}, {"XDG_DATA_HOME", "rel"}}}) {
+    for (auto env :
+         {std::map<std::string, std::string>{}, {{"HOME", ""}, {"XDG_DATA_HOME", "rel"}}}) {
         try {
             DataFolder::Resolve("", Lookup(env));
             ADD_FAILURE() << "expected a DataFolderError";
         } catch (const DataFolderError& e) {
             EXPECT_STREQ(e.what(),
-                         "cannot choose a data folder: neither XDG_DATA_HOME (an absolute path) nor HOME is set; "
+                         "cannot choose a data folder: neither XDG_DATA_HOME (an absolute path) "
+                         "nor HOME is set; "
                          "pass --data-dir FOLDER");
         }
     }
@@ -81,8 +94,9 @@ TEST(DataFolder, PrepareRefusesAFileInThePlaceOfTheFolder) {
         DataFolder::Prepare((temp / "taken").string(), Lookup({}));
         ADD_FAILURE() << "expected a DataFolderError";
     } catch (const DataFolderError& e) {
-        EXPECT_EQ(std::string(e.what()), "the data folder \"" + (temp / "taken").string() +
-                                             "\" exists but is not a folder; pass --data-dir with another folder");
+        EXPECT_EQ(std::string(e.what()),
+                  "the data folder \"" + (temp / "taken").string() +
+                      "\" exists but is not a folder; pass --data-dir with another folder");
     }
 }
 
@@ -95,7 +109,11 @@ TEST(DataFolder, PrepareReportsAFolderThatCannotBeCreated) {
         ADD_FAILURE() << "expected a DataFolderError";
     } catch (const DataFolderError& e) {
         std::string message = e.what();
-        EXPECT_EQ(message.rfind("cannot create the data folder \"" + wanted.string() + "\": ", 0), 0u) << message;
-        EXPECT_NE(message.find("; pass --data-dir with a folder you can write to"), std::string::npos) << message;
+        EXPECT_EQ(message.rfind("cannot create the data folder \"" + wanted.string() + "\": ", 0),
+                  0u)
+            << message;
+        EXPECT_NE(message.find("; pass --data-dir with a folder you can write to"),
+                  std::string::npos)
+            << message;
     }
 }

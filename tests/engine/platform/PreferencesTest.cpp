@@ -1,5 +1,3 @@
-#include "engine/platform/Preferences.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -11,6 +9,7 @@
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
 
 using namespace engine;
 using testing_support::ReadFile;
@@ -29,7 +28,8 @@ protected:
         std::vector<std::filesystem::path> found;
         for (auto& entry : std::filesystem::directory_iterator(folder.Path())) {
             std::string name = entry.path().filename().string();
-            if (name.rfind("prefs.db.corrupt-", 0) == 0 && name.find("-journal") == std::string::npos)
+            if (name.rfind("prefs.db.corrupt-", 0) == 0 &&
+                name.find("-journal") == std::string::npos)
                 found.push_back(entry.path());
         }
         std::sort(found.begin(), found.end());
@@ -160,7 +160,8 @@ TEST_F(PreferencesFile, UnflushedValuesAreGoneWhenTheProcessIsKilled) {
         bool flushed = store.Flush();
         store.SetInt("G_PlayerMoney", 900);  // written after the flush
         store.SetInt("G_CastleLevel", 4);
-        if (!flushed) _exit(3);
+        if (!flushed)
+            _exit(3);
         raise(SIGKILL);
         _exit(4);
     }
@@ -185,13 +186,16 @@ struct UnreadableCase {
     const char* reason;
 };
 
-void Garbage(const std::filesystem::path& file) { WriteFile(file, "this is not a database, just some bytes\n"); }
+void Garbage(const std::filesystem::path& file) {
+    WriteFile(file, "this is not a database, just some bytes\n");
+}
 
 void OtherSchema(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);",
+        nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -217,10 +221,12 @@ const UnreadableCase UNREADABLE[] = {
     {"Folder", Folder, "not a file"},
 };
 
-class UnreadableStore : public PreferencesFile, public ::testing::WithParamInterface<UnreadableCase> {};
+class UnreadableStore : public PreferencesFile,
+                        public ::testing::WithParamInterface<UnreadableCase> {};
 
 std::string Snapshot(const std::filesystem::path& p) {
-    if (std::filesystem::is_directory(p)) return "folder:" + ReadFile(p / "inside.txt");
+    if (std::filesystem::is_directory(p))
+        return "folder:" + ReadFile(p / "inside.txt");
     return ReadFile(p);
 }
 
@@ -238,9 +244,9 @@ TEST_P(UnreadableStore, IsMovedAsideAndTheStoreStartsFromDefaults) {
     EXPECT_EQ(Snapshot(aside[0]), original) << "the moved file must keep its bytes";
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
-    EXPECT_EQ(log.Entries()[0].text, "Preferences store \"" + file.string() + "\" cannot be read (" +
-                                         GetParam().reason + "); moved it to \"" + aside[0].string() +
-                                         "\" and starting from defaults");
+    EXPECT_EQ(log.Entries()[0].text,
+              "Preferences store \"" + file.string() + "\" cannot be read (" + GetParam().reason +
+                  "); moved it to \"" + aside[0].string() + "\" and starting from defaults");
 
     EXPECT_FALSE(store.HasKey("a"));
     EXPECT_EQ(store.GetInt("G_BombsAbility", 3), 3);
@@ -295,10 +301,13 @@ TEST_F(PreferencesFile, FailedFlushReturnsFalseAndKeepsTheValuesForTheNextTry) {
         ASSERT_TRUE(lock.Held());
         EXPECT_FALSE(store.Flush());
     }
-    EXPECT_EQ(log.Count(LogLevel::Error, "Preferences store \"" + file.string() + "\" could not be written ("), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "Preferences store \"" + file.string() + "\" could not be written ("),
+              1u);
     EXPECT_EQ(log.Count(LogLevel::Error, "the values are kept for the next flush"), 1u);
     EXPECT_EQ(store.GetInt("G_PlayerMoney"), 20);
-    EXPECT_EQ(PreferencesStore(file).GetInt("G_PlayerMoney"), 10) << "a failed flush must not half-write";
+    EXPECT_EQ(PreferencesStore(file).GetInt("G_PlayerMoney"), 10)
+        << "a failed flush must not half-write";
 
     EXPECT_TRUE(store.Flush());
     PreferencesStore reopened(file);

@@ -1,5 +1,3 @@
-#include "engine/platform/Reachability.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Reachability.h"
 
 using namespace engine;
 
@@ -24,10 +23,13 @@ public:
         entry.ifa_flags = flags;
         if (address) {
             sockaddr_storage& storage = addresses_.emplace_back();
-            if (inet_pton(AF_INET, address, &reinterpret_cast<sockaddr_in&>(storage).sin_addr) == 1) {
+            if (inet_pton(AF_INET, address, &reinterpret_cast<sockaddr_in&>(storage).sin_addr) ==
+                1) {
                 storage.ss_family = AF_INET;
             } else {
-                EXPECT_EQ(inet_pton(AF_INET6, address, &reinterpret_cast<sockaddr_in6&>(storage).sin6_addr), 1);
+                EXPECT_EQ(inet_pton(AF_INET6, address,
+                                    &reinterpret_cast<sockaddr_in6&>(storage).sin6_addr),
+                          1);
                 storage.ss_family = AF_INET6;
             }
             entry.ifa_addr = reinterpret_cast<sockaddr*>(&storage);
@@ -79,7 +81,9 @@ TEST(InterfaceReachability, CountsOnlyARunningNonLoopbackInterfaceWithARealAddre
 
 TEST(InterfaceReachability, AnyOneGoodInterfaceIsEnough) {
     InterfaceList list;
-    list.Add("lo", UP | IFF_LOOPBACK, "127.0.0.1").Add("eth0", IFF_UP, "10.0.0.2").Add("wlan0", UP, "10.1.0.7");
+    list.Add("lo", UP | IFF_LOOPBACK, "127.0.0.1")
+        .Add("eth0", IFF_UP, "10.0.0.2")
+        .Add("wlan0", UP, "10.1.0.7");
     EXPECT_EQ(InterfaceReachability::FromInterfaces(list.Head()), LAN);
 }
 

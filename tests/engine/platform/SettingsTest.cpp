@@ -1,11 +1,10 @@
-#include "engine/platform/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
+#include "engine/platform/Settings.h"
 
 using namespace engine;
 using testing_support::TempFolder;
@@ -22,7 +21,8 @@ using Env = std::map<std::string, std::string>;
 EnvironmentLookup Lookup(const Env& env) {
     return [env](std::string_view name) -> std::optional<std::string> {
         auto it = env.find(std::string(name));
-        if (it == env.end()) return std::nullopt;
+        if (it == env.end())
+            return std::nullopt;
         return it->second;
     };
 }
@@ -69,11 +69,12 @@ TEST_F(SettingsFile, LoadsEveryValueFromTheFile) {
 TEST_F(SettingsFile, EnvironmentWinsOverTheFile) {
     Write(GoodFile());
     const std::string otherKey(86, 'Q');
-    Settings s = Settings::Load(file, Lookup({{"BOWSIEGE_AD_SDK_KEY", otherKey},
-                                              {"BOWSIEGE_REWARDED_AD_UNIT", "abcdefabcdef0123"},
-                                              {"BOWSIEGE_STORE_URL", "https://other.example.com/store"},
-                                              {"BOWSIEGE_PRIVACY_URL", "https://other.example.com/p"},
-                                              {"BOWSIEGE_TERMS_URL", "https://other.example.com/t"}}));
+    Settings s =
+        Settings::Load(file, Lookup({{"BOWSIEGE_AD_SDK_KEY", otherKey},
+                                     {"BOWSIEGE_REWARDED_AD_UNIT", "abcdefabcdef0123"},
+                                     {"BOWSIEGE_STORE_URL", "https://other.example.com/store"},
+                                     {"BOWSIEGE_PRIVACY_URL", "https://other.example.com/p"},
+                                     {"BOWSIEGE_TERMS_URL", "https://other.example.com/t"}}));
     EXPECT_EQ(s.AdSdkKey(), otherKey);
     EXPECT_EQ(s.RewardedAdUnitId(), "abcdefabcdef0123");
     EXPECT_EQ(s.StoreUrl(), "https://other.example.com/store");
@@ -85,7 +86,8 @@ TEST_F(SettingsFile, EnvironmentFillsAValueTheFileLacks) {
     auto json = GoodFile();
     json.erase("rewardedAdUnitId");
     Write(json);
-    EXPECT_EQ(Settings::Load(file, Lookup({{"BOWSIEGE_REWARDED_AD_UNIT", "1234567890abcdef"}})).RewardedAdUnitId(),
+    EXPECT_EQ(Settings::Load(file, Lookup({{"BOWSIEGE_REWARDED_AD_UNIT", "1234567890abcdef"}}))
+                  .RewardedAdUnitId(),
               "1234567890abcdef");
 }
 
@@ -93,7 +95,7 @@ namespace {
 
 struct BadValue {
     const char* name;
-    const char* field;  // changed in the file, or
+    const char* field;     // changed in the file, or
     const char* variable;  // set in the environment
     std::string value;
     const char* problem;
@@ -106,15 +108,21 @@ const char* URL_FORM = "an http:// or https:// address with a host";
 const BadValue BAD_VALUES[] = {
     {"KeyTooShort", "adSdkKey", nullptr, KEY.substr(0, 85), "it has 85 characters"},
     {"KeyTooLong", "adSdkKey", nullptr, KEY + "x", "it has 87 characters"},
-    {"KeyWithDot", "adSdkKey", nullptr, KEY.substr(0, 85) + ".", "it contains a character that is not allowed"},
+    {"KeyWithDot", "adSdkKey", nullptr, KEY.substr(0, 85) + ".",
+     "it contains a character that is not allowed"},
     {"KeyWithSpace", nullptr, "BOWSIEGE_AD_SDK_KEY", KEY.substr(0, 40) + " " + KEY.substr(41),
      "it contains a character that is not allowed"},
     {"KeyEmptyInEnvironment", nullptr, "BOWSIEGE_AD_SDK_KEY", "", "it has 0 characters"},
-    {"UnitUpperCase", "rewardedAdUnitId", nullptr, "00FF00FF00FF00FF", "it contains a character that is not allowed"},
-    {"UnitNotHex", "rewardedAdUnitId", nullptr, "00ff00ff00ff00fg", "it contains a character that is not allowed"},
-    {"UnitTooShort", nullptr, "BOWSIEGE_REWARDED_AD_UNIT", "00ff00ff00ff00f", "it has 15 characters"},
-    {"StoreNotHttp", "storeUrl", nullptr, "ftp://store.example.com", "it does not start with http:// or https://"},
-    {"StoreNoScheme", nullptr, "BOWSIEGE_STORE_URL", "store.example.com", "it does not start with http:// or https://"},
+    {"UnitUpperCase", "rewardedAdUnitId", nullptr, "00FF00FF00FF00FF",
+     "it contains a character that is not allowed"},
+    {"UnitNotHex", "rewardedAdUnitId", nullptr, "00ff00ff00ff00fg",
+     "it contains a character that is not allowed"},
+    {"UnitTooShort", nullptr, "BOWSIEGE_REWARDED_AD_UNIT", "00ff00ff00ff00f",
+     "it has 15 characters"},
+    {"StoreNotHttp", "storeUrl", nullptr, "ftp://store.example.com",
+     "it does not start with http:// or https://"},
+    {"StoreNoScheme", nullptr, "BOWSIEGE_STORE_URL", "store.example.com",
+     "it does not start with http:// or https://"},
     {"PrivacyNoHost", "privacyUrl", nullptr, "https:///privacy", "it has no host"},
     {"PrivacyJavascript", nullptr, "BOWSIEGE_PRIVACY_URL", "javascript:alert(1)",
      "it does not start with http:// or https://"},
@@ -124,16 +132,22 @@ const BadValue BAD_VALUES[] = {
 };
 
 const char* FieldOfVariable(const std::string& variable) {
-    if (variable == "BOWSIEGE_AD_SDK_KEY") return "adSdkKey";
-    if (variable == "BOWSIEGE_REWARDED_AD_UNIT") return "rewardedAdUnitId";
-    if (variable == "BOWSIEGE_STORE_URL") return "storeUrl";
-    if (variable == "BOWSIEGE_PRIVACY_URL") return "privacyUrl";
+    if (variable == "BOWSIEGE_AD_SDK_KEY")
+        return "adSdkKey";
+    if (variable == "BOWSIEGE_REWARDED_AD_UNIT")
+        return "rewardedAdUnitId";
+    if (variable == "BOWSIEGE_STORE_URL")
+        return "storeUrl";
+    if (variable == "BOWSIEGE_PRIVACY_URL")
+        return "privacyUrl";
     return "termsUrl";
 }
 
 const char* FormOf(const std::string& field) {
-    if (field == "adSdkKey") return KEY_FORM;
-    if (field == "rewardedAdUnitId") return UNIT_FORM;
+    if (field == "adSdkKey")
+        return KEY_FORM;
+    if (field == "rewardedAdUnitId")
+        return UNIT_FORM;
     return URL_FORM;
 }
 
@@ -157,8 +171,8 @@ TEST_P(MalformedSetting, IsAnErrorNamingTheSettingItsSourceAndTheForm) {
     }
     Write(json);
     std::string message = LoadError(env);
-    EXPECT_EQ(message, "setting \"" + field + "\" from the " + source + " is malformed (" + bad.problem +
-                           "); expected " + FormOf(field));
+    EXPECT_EQ(message, "setting \"" + field + "\" from the " + source + " is malformed (" +
+                           bad.problem + "); expected " + FormOf(field));
     EXPECT_EQ(message.find(KEY_MARK), std::string::npos) << "the key leaked into: " << message;
 }
 
@@ -185,21 +199,25 @@ TEST_F(SettingsFile, FileProblemsNameTheFile) {
     numberUnit["rewardedAdUnitId"] = 1234;
     const Case cases[] = {
         {"no file", std::nullopt,
-         "cannot read the settings file " + name + "; it holds the deployment values (see content/settings.json)"},
+         "cannot read the settings file " + name +
+             "; it holds the deployment values (see content/settings.json)"},
         // The parser stops one byte past the end, where the text ran out.
         {"cut-off JSON", "{\"adSdkKey\": \"" + KEY,
-         "the settings file " + name + " is not valid JSON (at byte " + std::to_string(15 + KEY.size()) +
-             "); expected an object of texts"},
-        {"an array", "[1, 2]", "the settings file " + name + " is not a JSON object; expected an object of texts"},
+         "the settings file " + name + " is not valid JSON (at byte " +
+             std::to_string(15 + KEY.size()) + "); expected an object of texts"},
+        {"an array", "[1, 2]",
+         "the settings file " + name + " is not a JSON object; expected an object of texts"},
         {"a missing key", missingKey.dump(),
-         "setting \"adSdkKey\" is missing from the settings file " + name + "; expected " + KEY_FORM +
-             " (or set BOWSIEGE_AD_SDK_KEY)"},
+         "setting \"adSdkKey\" is missing from the settings file " + name + "; expected " +
+             KEY_FORM + " (or set BOWSIEGE_AD_SDK_KEY)"},
         {"a number", numberUnit.dump(),
-         "setting \"rewardedAdUnitId\" in the settings file " + name + " is not a text; expected " + UNIT_FORM},
+         "setting \"rewardedAdUnitId\" in the settings file " + name + " is not a text; expected " +
+             UNIT_FORM},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(file);
-        if (c.contents) WriteFile(file, *c.contents);
+        if (c.contents)
+            WriteFile(file, *c.contents);
         std::string message = LoadError();
         EXPECT_EQ(message, c.message) << c.what;
         EXPECT_EQ(message.find(KEY_MARK), std::string::npos) << c.what;
@@ -209,16 +227,18 @@ TEST_F(SettingsFile, FileProblemsNameTheFile) {
 TEST_F(SettingsFile, DescriptionRedactsTheKeyAndNamesTheSources) {
     Write(GoodFile());
     Settings s = Settings::Load(file, Lookup({{"BOWSIEGE_TERMS_URL", "https://t.example.com/"}}));
-    EXPECT_EQ(s.Describe(), "adSdkKey=<redacted, 86 characters> (from " + FileSource() +
-                                "); rewardedAdUnitId=00ff00ff00ff00ff (from " + FileSource() +
-                                "); storeUrl=https://store.example.com/app?id=1 (from " + FileSource() +
-                                "); privacyUrl=https://example.com/privacy (from " + FileSource() +
-                                "); termsUrl=https://t.example.com/ (from environment variable BOWSIEGE_TERMS_URL)");
+    EXPECT_EQ(
+        s.Describe(),
+        "adSdkKey=<redacted, 86 characters> (from " + FileSource() +
+            "); rewardedAdUnitId=00ff00ff00ff00ff (from " + FileSource() +
+            "); storeUrl=https://store.example.com/app?id=1 (from " + FileSource() +
+            "); privacyUrl=https://example.com/privacy (from " + FileSource() +
+            "); termsUrl=https://t.example.com/ (from environment variable BOWSIEGE_TERMS_URL)");
 }
 
 TEST(SettingsDefaults, ShippedSettingsFileIsWellFormed) {
-    Settings s = Settings::Load(std::filesystem::path(BOWSIEGE_SOURCE_DIR) / "content" / "settings.json",
-                                Lookup({}));
+    Settings s = Settings::Load(
+        std::filesystem::path(BOWSIEGE_SOURCE_DIR) / "content" / "settings.json", Lookup({}));
     EXPECT_EQ(s.AdSdkKey().size(), Settings::AD_SDK_KEY_LENGTH);
     EXPECT_EQ(s.RewardedAdUnitId().size(), Settings::AD_UNIT_ID_LENGTH);
 }

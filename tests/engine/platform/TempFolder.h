@@ -17,7 +17,8 @@ public:
         std::filesystem::path base = std::filesystem::path(BOWSIEGE_BINARY_DIR) / "test-tmp";
         std::filesystem::create_directories(base);
         std::string pattern = (base / "platform-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        if (!mkdtemp(pattern.data()))
+            ADD_FAILURE() << "mkdtemp failed for " << pattern;
         path_ = pattern;
     }
     ~TempFolder() {

@@ -1,9 +1,8 @@
-#include "engine/platform/UrlOpener.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/UrlOpener.h"
 
 using namespace engine;
 
@@ -21,9 +20,11 @@ public:
     bool succeed = true;
 
     SpawnFunction Function() {
-        return [this](const std::string& program, const std::vector<std::string>& argv, std::string& error) {
+        return [this](const std::string& program, const std::vector<std::string>& argv,
+                      std::string& error) {
             launches.push_back({program, argv});
-            if (!succeed) error = "No such file or directory";
+            if (!succeed)
+                error = "No such file or directory";
             return succeed;
         };
     }
@@ -36,8 +37,10 @@ protected:
     LogCapture log;
 };
 
-class RefusedAddress : public SystemUrlOpenerTest, public ::testing::WithParamInterface<std::string> {};
-class OpenedAddress : public SystemUrlOpenerTest, public ::testing::WithParamInterface<std::string> {};
+class RefusedAddress : public SystemUrlOpenerTest,
+                       public ::testing::WithParamInterface<std::string> {};
+class OpenedAddress : public SystemUrlOpenerTest,
+                      public ::testing::WithParamInterface<std::string> {};
 
 }  // namespace
 
@@ -49,12 +52,15 @@ TEST_P(RefusedAddress, IsNeverHandedOnAndLogsAnError) {
     EXPECT_EQ(log.Entries()[0].text.rfind("Refused to open \"", 0), 0u) << log.Entries()[0].text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, RefusedAddress,
-    ::testing::Values("", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/x", "mailto:a@example.com",
-                      "example.com", "/usr/bin/xterm", "--help", "https://", "http:///path", "https://exa mple.com",
-                      "https://example.com/\n--new-window", "https://user:pw@example.com/", "https://example..com",
-                      "https://example.com:port/", "httpsx://example.com", std::string("https://a.com\0b", 15)));
+INSTANTIATE_TEST_SUITE_P(Addresses, RefusedAddress,
+                         ::testing::Values("", "file:///etc/passwd", "javascript:alert(1)",
+                                           "ftp://example.com/x", "mailto:a@example.com",
+                                           "example.com", "/usr/bin/xterm", "--help", "https://",
+                                           "http:///path", "https://exa mple.com",
+                                           "https://example.com/\n--new-window",
+                                           "https://user:pw@example.com/", "https://example..com",
+                                           "https://example.com:port/", "httpsx://example.com",
+                                           std::string("https://a.com\0b", 15)));
 
 TEST_P(OpenedAddress, GoesToXdgOpenAsOneArgument) {
     EXPECT_TRUE(opener.Open(GetParam()));
@@ -65,22 +71,26 @@ TEST_P(OpenedAddress, GoesToXdgOpenAsOneArgument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, OpenedAddress,
-                         ::testing::Values("https://example.com", "http://example.com/privacy?x=1&y=2#top",
-                                           "HTTPS://EXAMPLE.COM/", "http://127.0.0.1:8080/", "https://[::1]/terms",
+                         ::testing::Values("https://example.com",
+                                           "http://example.com/privacy?x=1&y=2#top",
+                                           "HTTPS://EXAMPLE.COM/", "http://127.0.0.1:8080/",
+                                           "https://[::1]/terms",
                                            "https://example.com/$(touch${IFS}x);rm'\"`"));
 
 TEST_F(SystemUrlOpenerTest, RefusalNamesTheAddressWithControlCharactersEscaped) {
     EXPECT_FALSE(opener.Open("file:///tmp/a\x1b[31m"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Refused to open \"file:///tmp/a\\x1b[31m\": only http and https addresses are opened "
-                             "(it contains a space or a control character)"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        "Refused to open \"file:///tmp/a\\x1b[31m\": only http and https addresses are opened "
+        "(it contains a space or a control character)"));
 }
 
 TEST_F(SystemUrlOpenerTest, FailedLaunchReturnsFalseAndLogs) {
     spawn.succeed = false;
     EXPECT_FALSE(opener.Open("https://example.com/"));
     EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Could not open \"https://example.com/\": xdg-open did not start (No such file or directory)"));
+                             "Could not open \"https://example.com/\": xdg-open did not start (No "
+                             "such file or directory)"));
 }
 
 TEST(SpawnDetached, StartsAProgramWithoutAShell) {
