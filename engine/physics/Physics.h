@@ -1,0 +1,74 @@
+#pragma once
+
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+enum class QueryTriggerInteraction { Ignore, Collide };
+
+inline constexpr int ALL_LAYERS = ~0;
+inline constexpr int IGNORE_RAYCAST_LAYER = 2;
+// Every layer but the one ray casts skip.
+inline constexpr int DEFAULT_RAYCAST_LAYERS = ~(1 << IGNORE_RAYCAST_LAYER);
+inline constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
+
+struct RaycastHit {
+    Vector3 point{0};
+    Vector3 normal{0};
+    float distance = 0;
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, or null
+    // The rigid body's transform when the collider belongs to one, else the collider's.
+    Transform* GetTransform() const;
+};
+
+// Queries and settings of the current world's physics (see PhysicsWorld).
+// Buffers hold raw pointers valid until the colliders are destroyed.
+class Physics {
+public:
+    // Rays longer than this (an unlimited ray included) are cut here.
+    static constexpr float MAX_RAY_DISTANCE = 10000;
+
+    // The nearest hit along the ray; direction need not be normalised.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = INFINITE_DISTANCE,
+                        int layerMask = DEFAULT_RAYCAST_LAYERS,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // The nearest hits, nearest first, as many as fit; the rest are dropped. Returns the count.
+    static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                               float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // Colliders whose shapes overlap the sphere, each once, as many as fit. Returns the count.
+    static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                                     int layerMask = ALL_LAYERS,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
+                                  const Quaternion& orientation = math::Identity(), int layerMask = ALL_LAYERS,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = ALL_LAYERS,
+                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                             const Quaternion& orientation = math::Identity(),
+                                             int layerMask = ALL_LAYERS,
+                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
+    static Vector3 Gravity();
+    static void SetGravity(const Vector3& gravity);
+    // The layer collision matrix; every pair collides until told otherwise.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+    // Moves every collider to where its transform is now; the physics step does it anyway.
+    static void SyncTransforms();
+};
+
+}  // namespace engine
