@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Settings.h"
 
 namespace {
 
@@ -18,8 +22,12 @@ struct Options {
     int frames = -1;
     std::optional<uint32_t> seed;
     std::string dataDir;
+    std::string contentDir = BOWSIEGE_CONTENT_DIR;
     std::string scene;
 };
+
+// Exit codes: 0 done, 1 failed while running, 2 bad settings or data folder.
+constexpr int EXIT_BAD_SETUP = 2;
 
 void RegisterScenes(engine::World& world, const Options& options) {
     if (!options.scene.empty()) {
@@ -31,6 +39,22 @@ void RegisterScenes(engine::World& world, const Options& options) {
 }
 
 int Run(const Options& options) {
+    std::filesystem::path dataFolder;
+    try {
+        dataFolder = engine::DataFolder::Prepare(options.dataDir);
+        auto settings = engine::Settings::Load(std::filesystem::path(options.contentDir) / "settings.json");
+        engine::Log::Info("Settings: " + settings.Describe());
+        engine::Settings::Install(std::move(settings));
+    } catch (const engine::SettingsError& e) {
+        engine::Log::Error(e.what());
+        return EXIT_BAD_SETUP;
+    } catch (const engine::DataFolderError& e) {
+        engine::Log::Error(e.what());
+        return EXIT_BAD_SETUP;
+    }
+    engine::PreferencesStore store(dataFolder / engine::DataFolder::PREFERENCES_FILE);
+    engine::Preferences::Install(&store);
+
     engine::Random::InitState(options.seed.value_or(
         uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())));
 
@@ -42,6 +66,7 @@ int Run(const Options& options) {
         world.Frame();
         if (world.QuitRequested()) break;
     }
+    engine::Preferences::Install(nullptr);
     return 0;
 }
 
@@ -60,6 +85,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Seed the game's random numbers");
     app.add_option("--data-dir", options.dataDir, "Folder for the saved progress and analytics events");
+    app.add_option("--content", options.contentDir, "Folder of the authored content (JSON)")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--scene", options.scene, "Open a sandbox scene instead of the game:" + SceneNames())
         ->check([](const std::string& name) {
             return bowsiege::Sandboxes::Find(name) ? std::string() : "no sandbox scene named '" + name + "'";
