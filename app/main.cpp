@@ -14,6 +14,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "framework/EventLog.h"
 
 namespace {
 
@@ -92,7 +93,21 @@ int main(int argc, char** argv) {
             return bowsiege::Sandboxes::Find(name) ? std::string() : "no sandbox scene named '" + name + "'";
         });
 
+    bool eventsSummary = false;
+    CLI::App* events = app.add_subcommand("events", "Print the recorded analytics events, newest last");
+    events->add_flag("--summary", eventsSummary, "Count the events per name, and \"level_finish\" per result");
+    events->add_option("--data-dir", options.dataDir, "Folder for the saved progress and analytics events");
+
     CLI11_PARSE(app, argc, argv);
+    if (*events) {
+        try {
+            return Vantrel::PrintEvents(engine::DataFolder::Resolve(options.dataDir), eventsSummary, std::cout,
+                                        std::cerr);
+        } catch (const engine::DataFolderError& e) {
+            engine::Log::Error(e.what());
+            return EXIT_BAD_SETUP;
+        }
+    }
     try {
         return Run(options);
     } catch (const std::exception& e) {
