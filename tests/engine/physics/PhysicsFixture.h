@@ -7,7 +7,21 @@
 #include "engine/physics/Rigidbody.h"
 #include "support/HeadlessWorld.h"
 
+#include <functional>
+#include <vector>
+
 namespace testing_support {
+
+// Keeps every collision its object receives (copies: they outlive the callback).
+class CollisionLog : public engine::Cloneable<CollisionLog, engine::Component> {
+public:
+    std::vector<engine::Collision> entered;
+    std::function<void(const engine::Collision&)> onEnter;
+    void OnCollisionEnter(const engine::Collision& c) override {
+        entered.push_back(c);
+        if (onEnter) onEnter(c);
+    }
+};
 
 // A headless world with helpers for bodies and colliders; steps are the world's fixed steps.
 class PhysicsFixture : public HeadlessWorld {
@@ -32,14 +46,10 @@ protected:
         rb.SetMass(mass);
         return rb;
     }
-    // Runs this many fixed steps of the world's fixed step (frames of exactly one step).
+    // Runs frames until this many more fixed steps have run.
     void Steps(int n) {
-        float step = world.GetTimeState().fixedDeltaTime;
-        for (int i = 0; i < n; ++i) {
-            int64_t before = world.GetTimeState().physicsStepCount;
-            while (world.GetTimeState().physicsStepCount == before) world.Frame();
-        }
-        (void)step;
+        int64_t until = world.GetTimeState().physicsStepCount + n;
+        while (world.GetTimeState().physicsStepCount < until) world.Frame();
     }
 };
 

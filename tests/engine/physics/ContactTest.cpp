@@ -1,0 +1,141 @@
+#include <glm/gtx/norm.hpp>
+
+#include "PhysicsFixture.h"
+
+using namespace engine;
+using testing_support::CollisionLog;
+
+namespace {
+
+constexpr int GROUND_LAYER = 9;
+
+class Contacts : public testing_support::PhysicsFixture {
+protected:
+    BoxCollider* ground = nullptr;
+    CollisionLog* groundLog = nullptr;
+    void SetUp() override {
+        ground = &Box("ground", Vector3(0, -0.5f, 0), Vector3(40, 1, 40), nullptr, GROUND_LAYER);
+        groundLog = &ground->Owner().AddComponent<CollisionLog>();
+    }
+};
+
+}  // namespace
+
+TEST_F(Contacts, LandingReportsOneEnterWithItsImpulseAndTheOtherLayer) {
+    struct Case {
+        float mass, height;
+        bool breaks;  // the impulse exceeds 70, the walls' default break threshold
+    };
+    for (const Case& c : {Case{10, 5, true}, Case{1, 0.5f, false}, Case{40, 1, true}}) {
+        SCOPED_TRACE(c.mass);
+        BoxCollider& crate = Box("crate", Vector3(0, c.height + 0.5f, 0));
+        Rigidbody& body = Body(crate, c.mass);
+        auto& log = crate.Owner().AddComponent<CollisionLog>();
+        groundLog->entered.clear();
+        Steps(150);
+        ASSERT_EQ(log.entered.size(), 1u) << "resting on the ground is one contact, reported once";
+        const Collision& hit = log.entered[0];
+        EXPECT_EQ(hit.collider.Get(), ground);
+        EXPECT_EQ(hit.collider->Owner().Layer(), GROUND_LAYER);
+        EXPECT_EQ(hit.rigidbody.Get(), nullptr);
+        EXPECT_EQ(hit.GameObject(), &ground->Owner());
+        ASSERT_GT(hit.ContactCount(), 0);
+        EXPECT_EQ(hit.GetContact(0).thisCollider.Get(), &crate);
+        EXPECT_EQ(hit.GetContact(0).otherCollider.Get(), ground);
+        EXPECT_NEAR(hit.GetContact(0).normal.y, 1, 1e-3f) << "from the ground towards the crate";
+        EXPECT_NEAR(hit.GetContact(0).point.y, 0, 0.05f);
+        float speed = std::sqrt(2 * 9.81f * c.height);
+        EXPECT_NEAR(hit.relativeVelocity.y, speed, 0.2f * speed) << "the ground rises towards the crate";
+        EXPECT_GT(hit.impulse.y, 0) << "the ground pushes the crate up";
+        EXPECT_EQ(glm::length(hit.impulse) > 70, c.breaks) << glm::length(hit.impulse);
+        EXPECT_NEAR(glm::length(hit.impulse), c.mass * speed, 0.35f * c.mass * speed);
+
+        ASSERT_EQ(groundLog->entered.size(), 1u);
+        const Collision& seen = groundLog->entered[0];
+        EXPECT_EQ(seen.collider.Get(), &crate);
+        EXPECT_EQ(seen.rigidbody.Get(), &body);
+        EXPECT_NEAR(seen.GetContact(0).normal.y, -1, 1e-3f);
+        EXPECT_NEAR(seen.impulse.y, -hit.impulse.y, 1e-3f);
+        world.DestroyImmediate(crate.Owner());
+    }
+}
+
+TEST_F(Contacts, CompoundPieceAndItsBodyBothHearOfTheHit) {
+    SceneObject& wall = Make("wall");
+    wall.GetTransform().SetPosition(Vector3(0, 3, 0));
+    Rigidbody& body = wall.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    BoxCollider& left = Box("left", Vector3(-1, 0, 0), Vector3(1), &wall.GetTransform());
+    BoxCollider& right = Box("right", Vector3(1, 0, 0), Vector3(1), &wall.GetTransform());
+    auto& wallLog = wall.AddComponent<CollisionLog>();
+    auto& rightLog = right.Owner().AddComponent<CollisionLog>();
+    auto& leftLog = left.Owner().AddComponent<CollisionLog>();
+
+    SphereCollider& ball = Make("ball").AddComponent<SphereCollider>();
+    ball.GetTransform().SetPosition(Vector3(1, 6, 0));
+    Body(ball, 2);
+    Steps(100);
+    ASSERT_EQ(wallLog.entered.size(), 1u);
+    ASSERT_EQ(rightLog.entered.size(), 1u);
+    EXPECT_TRUE(leftLog.entered.empty()) << "only the struck piece's object";
+    const Collision& c = wallLog.entered[0];
+    EXPECT_EQ(c.collider.Get(), &ball);
+    EXPECT_EQ(c.GetContact(0).thisCollider.Get(), &right);
+    EXPECT_EQ(c.GetContact(0).otherCollider.Get(), &ball);
+}
+
+TEST_F(Contacts, LayerMatrixLetsIgnoredLayersPassThrough) {
+    Physics::IgnoreLayerCollision(4, GROUND_LAYER);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(GROUND_LAYER, 4));
+    Rigidbody& ghost = Body(Box("ghost", Vector3(-3, 1, 0), Vector3(1), nullptr, 4));
+    Rigidbody& solid = Body(Box("solid", Vector3(3, 1, 0), Vector3(1), nullptr, 5));
+    // A compound with one child on each layer: the ignored child passes, the other holds the body up.
+    SceneObject& pair = Make("pair");
+    pair.GetTransform().SetPosition(Vector3(10, 1, 0));
+    Rigidbody& mixed = pair.AddComponent<Rigidbody>();
+    Box("passes", Vector3(-1, -0.4f, 0), Vector3(1), &pair.GetTransform(), 4);
+    Box("holds", Vector3(1, 0, 0), Vector3(1), &pair.GetTransform(), 5);
+    Steps(60);
+    EXPECT_LT(ghost.GetTransform().Position().y, -2);
+    EXPECT_NEAR(solid.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_GT(mixed.GetTransform().Position().y, -1);
+    EXPECT_TRUE(groundLog->entered.size() >= 2u);
+    for (auto& c : groundLog->entered) EXPECT_NE(c.collider->Owner().Layer(), 4);
+}
+
+TEST_F(Contacts, DestroyingABodyMidContactLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        bool immediate;
+    };
+    for (const Case& c : {Case{"in the enter callback", true}, Case{"at the end of the frame", false}}) {
+        SCOPED_TRACE(c.name);
+        BoxCollider& crate = Box("crate", Vector3(0, 1.5f, 0));
+        Body(crate, 5);
+        Ref<SceneObject> crateObject(&crate.Owner());
+        groundLog->onEnter = [&](const Collision& hit) {
+            SceneObject* o = hit.GameObject();
+            if (c.immediate)
+                world.DestroyImmediate(*o);
+            else
+                world.Destroy(*o);
+        };
+        auto& crateLog = crate.Owner().AddComponent<CollisionLog>();
+        crateLog.onEnter = [&](const Collision& hit) { EXPECT_TRUE(hit.collider); };
+        Steps(60);
+        EXPECT_FALSE(crateObject);
+        EXPECT_EQ(physics.BodyCount(), 0);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3(0, -1, 0), hit));
+        EXPECT_EQ(hit.collider, ground);
+        groundLog->onEnter = nullptr;
+    }
+
+    // Pull the floor from under a resting crate: it falls and nothing dangles.
+    Rigidbody& crate = Body(Box("crate", Vector3(0, 0.5f, 0)));
+    Steps(30);
+    world.Destroy(ground->Owner());
+    Steps(30);
+    EXPECT_LT(crate.GetTransform().Position().y, -0.5f);
+    EXPECT_EQ(physics.StaticCount(), 0);
+}
