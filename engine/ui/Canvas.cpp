@@ -1,0 +1,71 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+bool Canvas::IsRootCanvas() const {
+    for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
+        if (t->Owner().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
+        if (auto* c = t->Owner().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+void Canvas::ForceUpdateCanvases() { World::Current().System<UiSystem>().UpdateLayout(); }
+
+void Canvas::FitScreen(int width, int height) {
+    auto* scaler = Owner().GetComponent<CanvasScaler>();
+    scaleFactor_ = scaler && scaler->Enabled() ? scaler->ScaleFor(width, height) : 1.0f;
+    auto* rect = Owner().GetComponent<RectTransform>();
+    if (!rect) rect = &Owner().AddComponent<RectTransform>();
+    Transform& t = GetTransform();
+    if (t.LocalScale() != Vector3(scaleFactor_)) t.SetLocalScale(Vector3(scaleFactor_));
+    if (t.LocalRotation() != math::Identity()) t.SetLocalRotation(math::Identity());
+    rect->SetAnchors(Vector2(0), Vector2(0));
+    rect->SetPivot(Vector2(0.5f));
+    rect->SetSizeDelta(Vector2(float(width), float(height)) / scaleFactor_);
+    rect->SetAnchoredPosition(Vector2(float(width), float(height)) * 0.5f);
+}
+
+void Canvas::OnEnable() { GetWorld().System<UiSystem>().Register(*this); }
+
+void Canvas::OnDisable() {
+    if (auto* ui = GetWorld().FindSystem<UiSystem>()) ui->Unregister(*this);
+}
+
+float CanvasScaler::ScaleFor(int width, int height) const {
+    if (mode_ == ScaleMode::ConstantPixelSize) return constantScale_;
+    if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0 || width <= 0 || height <= 0) return 1;
+    float w = std::log2(float(width) / referenceResolution_.x);
+    float h = std::log2(float(height) / referenceResolution_.y);
+    return std::exp2(w + (h - w) * match_);
+}
+
+CanvasGroupState CombinedCanvasGroups(const Component& below) {
+    CanvasGroupState state;
+    for (const Transform* t = &below.GetTransform(); t; t = t->Parent()) {
+        bool stop = false;
+        for (auto* g : t->Owner().GetComponents<CanvasGroup>()) {
+            if (!g->Enabled()) continue;
+            state.alpha *= g->Alpha();
+            state.interactable = state.interactable && g->Interactable();
+            state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
+            stop = stop || g->IgnoreParentGroups();
+        }
+        if (stop) break;
+    }
+    return state;
+}
+
+}  // namespace engine

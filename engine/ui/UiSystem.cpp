@@ -1,0 +1,313 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+UiSystem::UiSystem(World& world) : world_(world), input_(world.System<InputSystem>()) {}
+
+void UiSystem::Register(Canvas& canvas) {
+    for (auto& c : canvases_)
+        if (c.Get() == &canvas) return;
+    canvases_.emplace_back(&canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Canvas*> roots;
+    for (auto& c : canvases_)
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c.Get());
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    return roots;
+}
+
+void UiSystem::UpdateLayout() {
+    for (Canvas* canvas : RootCanvases()) {
+        canvas->FitScreen(input_.ScreenWidth(), input_.ScreenHeight());
+        auto* rect = canvas->Owner().GetComponent<RectTransform>();
+        rect->Apply();
+        RebuildLayout(*rect);
+    }
+}
+
+namespace {
+
+struct VisitState {
+    float alpha = 1;
+    bool blocksRaycasts = true;
+    bool clipped = false;
+    Rect clip;
+};
+
+template <class F>
+void Visit(Transform& t, VisitState state, F& emit) {
+    SceneObject& o = t.Owner();
+    if (!o.ActiveInHierarchy()) return;
+    for (auto* g : o.GetComponents<CanvasGroup>()) {
+        if (!g->Enabled()) continue;
+        if (g->IgnoreParentGroups()) {
+            state.alpha = 1;
+            state.blocksRaycasts = true;
+        }
+        state.alpha *= g->Alpha();
+        state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
+    }
+    if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            Rect r = rt->ScreenRect();
+            state.clip = state.clipped ? state.clip.Intersect(r) : r;
+            state.clipped = true;
+        }
+    }
+    for (auto* g : o.GetComponents<Graphic>())
+        if (g->Enabled()) emit(g, state);
+    for (Transform* child : t.Children()) Visit(*child, state, emit);
+}
+
+}  // namespace
+
+void UiSystem::Collect(std::vector<Entry>& out) {
+    out.clear();
+    auto emit = [&](Graphic* g, const VisitState& s) {
+        out.push_back(Entry{g, s.alpha, s.blocksRaycasts, s.clipped, s.clip});
+    };
+    for (Canvas* canvas : RootCanvases()) Visit(canvas->GetTransform(), VisitState{}, emit);
+}
+
+std::vector<RaycastResult> UiSystem::RaycastAll(Vector2 screenPoint) {
+    Collect(entries_);
+    std::vector<RaycastResult> hits;
+    for (size_t i = entries_.size(); i-- > 0;) {
+        const Entry& e = entries_[i];
+        if (!e.graphic->RaycastTarget() || !e.blocksRaycasts) continue;
+        if (e.clipped && !e.clip.Contains(screenPoint)) continue;
+        RectTransform* rt = e.graphic->GetRectTransform();
+        Vector2 local;
+        if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screenPoint, nullptr, local))
+            continue;
+        if (!rt->GetRect().Contains(local) || !e.graphic->HitTest(local)) continue;
+        hits.push_back(RaycastResult{Ref<SceneObject>(&e.graphic->Owner()), screenPoint, int(i)});
+    }
+    return hits;
+}
+
+RaycastResult UiSystem::Raycast(Vector2 screenPoint) {
+    auto hits = RaycastAll(screenPoint);
+    return hits.empty() ? RaycastResult{{}, screenPoint, -1} : hits.front();
+}
+
+void UiSystem::BuildDrawData() {
+    drawData_.Clear();
+    UiMesh mesh(drawData_, float(input_.ScreenHeight()));
+    Collect(entries_);
+    for (const Entry& e : entries_) {
+        if (e.alpha <= 0) continue;
+        RectTransform* rt = e.graphic->GetRectTransform();
+        if (!rt) continue;
+        if (e.clipped && (e.clip.width <= 0 || e.clip.height <= 0 || !e.clip.Overlaps(rt->ScreenRect()))) continue;
+        mesh.Begin(rt->GetTransform().LocalToWorldMatrix(), e.alpha, e.clipped ? &e.clip : nullptr);
+        e.graphic->Populate(mesh);
+    }
+}
+
+void UiSystem::BeginFrame() {
+    UpdateLayout();
+    // Copied: a handler may feed the input (tests do) while the pointers are routed.
+    std::vector<Pointer> pointers = input_.Pointers();
+    for (const Pointer& p : pointers) ProcessPointer(p);
+    // A record whose pointer has gone (the mouse left the window) stops hovering.
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        bool present = std::any_of(pointers.begin(), pointers.end(), [&](auto& p) { return p.id == it->first; });
+        if (!present) {
+            EnterExit(*it->second, nullptr);
+            it = pointers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void UiSystem::Render() {
+    UpdateLayout();
+    BuildDrawData();
+}
+
+PointerEventData* UiSystem::FindPointerData(int pointerId) {
+    auto it = pointers_.find(pointerId);
+    return it == pointers_.end() ? nullptr : it->second.get();
+}
+
+bool UiSystem::IsPointerOverGameObject(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it != pointers_.end() && it->second->pointerCurrentRaycast.gameObject;
+}
+
+void UiSystem::ProcessPointer(const Pointer& p) {
+    auto& record = pointers_[p.id];
+    bool fresh = !record;
+    if (fresh) {
+        record = std::make_shared<PointerEventData>();
+        record->pointerId = p.id;
+        record->position = p.position;
+    }
+    // Held by a shared pointer so that a handler may drop the record safely.
+    std::shared_ptr<PointerEventData> keep = record;
+    PointerEventData& d = *keep;
+    d.delta = p.pressedThisFrame ? Vector2(0) : p.position - d.position;
+    d.position = p.position;
+    d.scrollDelta = p.IsMouse() ? input_.ScrollDelta() : Vector2(0);
+    d.pointerCurrentRaycast = Raycast(d.position);
+    // Handlers may destroy what was hit, so it is held by reference.
+    Ref<SceneObject> over = d.pointerCurrentRaycast.gameObject;
+    bool touch = !p.IsMouse();
+
+    if (p.pressedThisFrame && p.releasedThisFrame && p.pressed) {
+        // Lifted and pressed again between two frames: finish the old press first.
+        Release(d, over, false);
+        Press(d, over);
+    } else {
+        if (p.pressedThisFrame) Press(d, over);
+        if (p.releasedThisFrame) {
+            Release(d, over, touch);
+            if (touch) {
+                pointers_.erase(p.id);
+                return;
+            }
+        }
+    }
+    EnterExit(d, over.Get());
+    if (p.pressed) Drag(d);
+    if (d.scrollDelta != Vector2(0))
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(over.Get(), d, &IScrollHandler::OnScroll);
+}
+
+void UiSystem::Press(PointerEventData& d, const Ref<SceneObject>& over) {
+    d.eligibleForClick = true;
+    d.delta = Vector2(0);
+    d.dragging = false;
+    d.useDragThreshold = true;
+    d.pressPosition = d.position;
+    d.pointerPressRaycast = d.pointerCurrentRaycast;
+    EnterExit(d, over.Get());
+
+    Ref<SceneObject> pressed(
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over.Get(), d, &IPointerDownHandler::OnPointerDown));
+    if (!pressed) pressed = Ref<SceneObject>(ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get()));
+    auto now = float(world_.GetTimeState().unscaledTime);
+    d.clickCount = pressed && pressed == d.lastPress && now - d.clickTime < 0.3f ? d.clickCount + 1 : 1;
+    d.clickTime = now;
+    d.lastPress = pressed;
+    d.pointerPress = pressed;
+    d.rawPointerPress = over;
+    d.pointerDrag = Ref<SceneObject>(ExecuteEvents::GetEventHandler<IDragHandler>(over.Get()));
+    if (d.pointerDrag)
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(d.pointerDrag.Get(), d,
+                                                                &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+}
+
+void UiSystem::Release(PointerEventData& d, const Ref<SceneObject>& over, bool touch) {
+    ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), d, &IPointerUpHandler::OnPointerUp);
+    SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
+    if (d.pointerPress && d.pointerPress.Get() == clickHandler && d.eligibleForClick)
+        ExecuteEvents::Execute<IPointerClickHandler>(d.pointerPress.Get(), d, &IPointerClickHandler::OnPointerClick);
+    else if (d.pointerDrag && d.dragging)
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(over.Get(), d, &IDropHandler::OnDrop);
+    d.eligibleForClick = false;
+    d.pointerPress = nullptr;
+    d.rawPointerPress = nullptr;
+    if (d.pointerDrag && d.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(), d, &IEndDragHandler::OnEndDrag);
+    d.dragging = false;
+    d.pointerDrag = nullptr;
+    // A lifted finger is over nothing any more; the mouse still hovers.
+    if (touch) EnterExit(d, nullptr);
+}
+
+void UiSystem::Drag(PointerEventData& d) {
+    if (!d.IsPointerMoving() || !d.pointerDrag) return;
+    if (!d.dragging) {
+        Vector2 moved = d.position - d.pressPosition;
+        if (!d.useDragThreshold || glm::dot(moved, moved) >= dragThreshold_ * dragThreshold_) {
+            // A press that turned into a drag is no click, even on an object that takes both.
+            d.eligibleForClick = false;
+            d.dragging = true;
+            ExecuteEvents::Execute<IBeginDragHandler>(d.pointerDrag.Get(), d, &IBeginDragHandler::OnBeginDrag);
+        }
+    }
+    if (!d.dragging) return;
+    // Once it drags, the press no longer counts as a click.
+    if (d.pointerPress != d.pointerDrag) {
+        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), d, &IPointerUpHandler::OnPointerUp);
+        d.eligibleForClick = false;
+        d.pointerPress = nullptr;
+        d.rawPointerPress = nullptr;
+    }
+    ExecuteEvents::Execute<IDragHandler>(d.pointerDrag.Get(), d, &IDragHandler::OnDrag);
+}
+
+namespace {
+
+SceneObject* ParentOf(SceneObject* o) {
+    Transform* p = o->GetTransform().Parent();
+    return p ? &p->Owner() : nullptr;
+}
+
+SceneObject* CommonRoot(SceneObject* a, SceneObject* b) {
+    for (SceneObject* x = a; x; x = ParentOf(x))
+        for (SceneObject* y = b; y; y = ParentOf(y))
+            if (x == y) return x;
+    return nullptr;
+}
+
+}  // namespace
+
+void UiSystem::EnterExit(PointerEventData& d, SceneObject* newEnter) {
+    // The lists are made first and delivered after: handlers may change the tree.
+    std::vector<Ref<SceneObject>> exits, enters;
+    SceneObject* oldEnter = d.pointerEnter.Get();
+    auto deliver = [&] {
+        for (auto& o : exits)
+            ExecuteEvents::Execute<IPointerExitHandler>(o.Get(), d, &IPointerExitHandler::OnPointerExit);
+        for (auto& o : enters)
+            ExecuteEvents::Execute<IPointerEnterHandler>(o.Get(), d, &IPointerEnterHandler::OnPointerEnter);
+    };
+    if (!newEnter || !oldEnter) {
+        // Leave everything, deepest first.
+        for (SceneObject* o = oldEnter; o; o = ParentOf(o)) exits.emplace_back(o);
+        for (auto& h : d.hovered)
+            if (h && std::find(exits.begin(), exits.end(), h) == exits.end()) exits.push_back(h);
+        d.hovered.clear();
+        if (!newEnter) {
+            d.pointerEnter = nullptr;
+            deliver();
+            return;
+        }
+        oldEnter = nullptr;
+    }
+    if (oldEnter == newEnter) return;
+    SceneObject* common = CommonRoot(oldEnter, newEnter);
+    for (SceneObject* o = oldEnter; o && o != common; o = ParentOf(o)) {
+        exits.emplace_back(o);
+        std::erase_if(d.hovered, [&](const Ref<SceneObject>& h) { return !h || h.Get() == o; });
+    }
+    d.pointerEnter = Ref<SceneObject>(newEnter);
+    for (SceneObject* o = newEnter; o && o != common; o = ParentOf(o)) {
+        enters.emplace_back(o);
+        d.hovered.emplace_back(o);
+    }
+    deliver();
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "UiFixture.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace ui_testing {
+namespace {
+
+// A 400 × 400 viewport centred on the screen (x 340..740, y 760..1160) that
+// clips a column of twelve 100-unit rows.
+class ScrollRectTest : public UiTest {
+protected:
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    std::vector<Image*> rows;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        Image& view = ImageBox("Viewport", Vector2(540, 960), Vector2(400, 400));
+        view.Owner().AddComponent<RectMask2D>();
+        scroll = &view.Owner().AddComponent<ScrollRect>();
+        scroll->SetHorizontal(false);
+        content = &CreateUiObject("Content", *view.GetRectTransform());
+        content->SetAnchors(Vector2(0, 1), Vector2(1, 1));
+        content->SetPivot(Vector2(0.5f, 1));
+        content->SetSizeDelta(Vector2(0, 0));
+        auto& group = content->Owner().AddComponent<VerticalLayoutGroup>();
+        group.SetChildForceExpandHeight(false);
+        content->Owner().AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+        for (int i = 0; i < 12; ++i) {
+            RectTransform& row = CreateUiObject("Row " + std::to_string(i), *content);
+            row.Owner().AddComponent<LayoutElement>().SetPreferredHeight(100);
+            rows.push_back(&row.Owner().AddComponent<Image>());
+        }
+        scroll->SetContent(content);
+        scroll->SetViewport(view.GetRectTransform());
+        Frames(1);
+    }
+    float ContentY() const { return content->AnchoredPosition().y; }
+    // Drags from the middle of the view by `dy`, in steps of `step` per frame.
+    void Swipe(float dy, float step, bool release = true) {
+        Vector2 p(540, 900);
+        Down(p);
+        for (float moved = 0; std::abs(moved) < std::abs(dy);) {
+            moved += step;
+            Move(p + Vector2(0, moved));
+        }
+        if (release) Up(p + Vector2(0, dy));
+    }
+};
+
+TEST_F(ScrollRectTest, RowsOutsideTheViewportAreNeitherDrawnNorHit) {
+    const UiDrawData& data = ui.DrawData();
+    // Rows 0..3 are inside; the view itself is drawn too.
+    size_t quads = data.vertices.size() / 4;
+    EXPECT_EQ(quads, 1u + 4u);
+    ASSERT_FALSE(data.commands.empty());
+    EXPECT_EQ(data.commands.back().clipRect, Vector4(340, 1920 - 1160, 400, 400)) << "window pixels, from the top";
+    EXPECT_EQ(ui.Raycast(Vector2(540, 700)).gameObject.Get(), nullptr) << "row 4 lies below the view";
+    EXPECT_EQ(ui.Raycast(Vector2(540, 800)).gameObject.Get(), &rows[3]->Owner());
+}
+
+TEST_F(ScrollRectTest, DragMovesTheContentWithTheFinger) {
+    Swipe(310, 10, false);
+    // The drag began 10 units up, at the threshold: the content follows from there.
+    EXPECT_NEAR(ContentY(), 300, 1e-3f);
+    Frames(1);
+    EXPECT_EQ(ui.Raycast(Vector2(540, 1100)).gameObject.Get(), &rows[3]->Owner());
+}
+
+TEST_F(ScrollRectTest, ReleasedContentGlidesOnAndSlowsToAStop) {
+    Swipe(310, 31);
+    float atRelease = ContentY();
+    float speed = scroll->Velocity().y;
+    EXPECT_GT(speed, 500);
+    Frames(10);
+    EXPECT_GT(ContentY(), atRelease + 10);
+    EXPECT_LT(scroll->Velocity().y, speed);
+    Seconds(10);
+    EXPECT_EQ(scroll->Velocity(), Vector2(0));
+    EXPECT_NEAR(ContentY(), 800, 0.01f) << "it comes to rest at the content's end (1200 of rows, 400 of view)";
+}
+
+TEST_F(ScrollRectTest, PullPastTheTopStretchesLessThanTheFingerAndSpringsBack) {
+    Swipe(-210, -10, false);
+    EXPECT_LT(ContentY(), 0);
+    EXPECT_GT(ContentY(), -200) << "the pull past the edge is damped";
+    Up(Vector2(540, 690));
+    Seconds(1);
+    EXPECT_NEAR(ContentY(), 0, 0.5f);
+}
+
+TEST_F(ScrollRectTest, ClampedContentNeverLeavesItsRange) {
+    scroll->SetMovementType(ScrollRect::MovementType::Clamped);
+    Swipe(-210, -10, false);
+    EXPECT_NEAR(ContentY(), 0, 1e-3f);
+}
+
+TEST_F(ScrollRectTest, PressStopsTheGlide) {
+    Swipe(310, 31);
+    Frames(2);
+    EXPECT_GT(scroll->Velocity().y, 0);
+    Down(Vector2(540, 900));
+    EXPECT_EQ(scroll->Velocity(), Vector2(0));
+}
+
+}  // namespace
+}  // namespace ui_testing
