@@ -1,0 +1,262 @@
+// Our physics layer beside raw Bullet doing the same work on the same scene
+// (tests/engine/physics/BoxField.h): one step of 500 crates falling onto 2,000
+// static tiles, 200 nearest-hit rays, 150 volley-sized box overlaps. Prints the
+// median ratio layer / raw for each at the end.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/BoxField.h"  // from tests/
+
+using namespace engine;
+
+namespace {
+
+constexpr int STEPS = 100;     // two seconds: the fall, the landing and the settling
+constexpr int SETTLE = 150;    // steps before the queries run
+constexpr float STEP = 0.02f;
+
+btVector3 Bt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion Bt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+// The same scene built with plain Bullet calls, configured as our layer configures its world.
+struct RawField {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape tileShape{Bt(box_field::TILE_SIZE * 0.5f)};
+    btBoxShape crateShape{Bt(box_field::CRATE_SIZE * 0.5f)};
+    std::vector<std::unique_ptr<btCollisionObject>> tiles;
+    std::vector<std::unique_ptr<btRigidBody>> crates;
+
+    RawField() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        for (int i = 0; i < box_field::TILES; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&tileShape);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(box_field::TilePosition(i))));
+            o->setFriction(0.6f);
+            o->setUserIndex(box_field::TILE_LAYER);
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            tiles.push_back(std::move(o));
+        }
+        btVector3 inertia;
+        crateShape.calculateLocalInertia(box_field::CRATE_MASS, inertia);
+        for (int i = 0; i < box_field::CRATES; ++i) {
+            box_field::Pose pose = box_field::CratePose(i);
+            btRigidBody::btRigidBodyConstructionInfo info(box_field::CRATE_MASS, nullptr, &crateShape, inertia);
+            info.m_startWorldTransform = btTransform(Bt(pose.rotation), Bt(pose.position));
+            info.m_friction = 0.6f;
+            info.m_angularDampingFactor = 1 - std::exp(-0.05f);  // the layer's default angular drag
+            auto b = std::make_unique<btRigidBody>(info);
+            b->setUserIndex(box_field::CRATE_LAYER);
+            world.addRigidBody(b.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            crates.push_back(std::move(b));
+        }
+    }
+    ~RawField() {
+        for (auto& b : crates) world.removeRigidBody(b.get());
+        for (auto& o : tiles) world.removeCollisionObject(o.get());
+    }
+};
+
+struct LayerField {
+    World world;
+    box_field::Scene scene = box_field::Build(world);
+    PhysicsWorld& physics = world.System<PhysicsWorld>();
+};
+
+void StepRaw(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto field = std::make_unique<RawField>();
+        state.ResumeTiming();
+        for (int i = 0; i < STEPS; ++i) field->world.stepSimulation(STEP, 0);
+        state.PauseTiming();
+        field.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * STEPS);
+}
+
+void StepLayer(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto field = std::make_unique<LayerField>();
+        field->physics.SyncTransforms();  // builds the bodies, as the first frame would
+        state.ResumeTiming();
+        for (int i = 0; i < STEPS; ++i) field->physics.PhysicsStep(STEP);
+        state.PauseTiming();
+        field.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * STEPS);
+}
+
+RawField& SettledRaw() {
+    static RawField* field = [] {
+        auto* f = new RawField();
+        for (int i = 0; i < SETTLE; ++i) f->world.stepSimulation(STEP, 0);
+        return f;
+    }();
+    return *field;
+}
+
+LayerField& SettledLayer() {
+    static LayerField* field = [] {
+        auto* f = new LayerField();
+        for (int i = 0; i < SETTLE; ++i) f->physics.PhysicsStep(STEP);
+        return f;
+    }();
+    return *field;
+}
+
+void RaysRaw(benchmark::State& state) {
+    RawField& f = SettledRaw();
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (int i = 0; i < box_field::RAYS; ++i) {
+            Vector3 origin, direction;
+            box_field::Ray(i, origin, direction);
+            btVector3 from = Bt(origin), to = Bt(origin + direction * box_field::RAY_LENGTH);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            f.world.rayTest(from, to, cb);
+            if (cb.hasHit()) {
+                ++hits;
+                benchmark::DoNotOptimize(cb.m_hitPointWorld);
+            }
+        }
+    }
+    state.counters["hits"] = hits;
+}
+
+void RaysLayer(benchmark::State& state) {
+    LayerField& f = SettledLayer();
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (int i = 0; i < box_field::RAYS; ++i) {
+            Vector3 origin, direction;
+            box_field::Ray(i, origin, direction);
+            RaycastHit hit;
+            if (f.physics.Raycast(origin, direction, &hit, box_field::RAY_LENGTH, ALL_LAYERS,
+                                  QueryTriggerInteraction::Ignore)) {
+                ++hits;
+                benchmark::DoNotOptimize(hit.point);
+            }
+        }
+    }
+    state.counters["hits"] = hits;
+}
+
+// Collects each overlapping object once, as a raw Bullet user would (points of one pair come together).
+struct RawOverlap final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* query = nullptr;
+    const btCollisionObject** out = nullptr;
+    int capacity = 0;
+    int count = 0;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObject* o = w0->getCollisionObject() == query ? w1->getCollisionObject()
+                                                                        : w0->getCollisionObject();
+        if (count > 0 && out[count - 1] == o) return 0;
+        if (count < capacity) out[count++] = o;
+        return 0;
+    }
+};
+
+void OverlapsRaw(benchmark::State& state) {
+    RawField& f = SettledRaw();
+    std::vector<const btCollisionObject*> buffer(1000);
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (int i = 0; i < box_field::OVERLAPS; ++i) {
+            btBoxShape box(Bt(box_field::OVERLAP_HALF_EXTENTS));
+            btCollisionObject query;
+            query.setCollisionShape(&box);
+            query.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(box_field::OverlapCentre(i))));
+            RawOverlap cb;
+            cb.query = &query;
+            cb.out = buffer.data();
+            cb.capacity = int(buffer.size());
+            f.world.contactTest(&query, cb);
+            found += cb.count;
+        }
+    }
+    state.counters["found"] = found;
+}
+
+void OverlapsLayer(benchmark::State& state) {
+    LayerField& f = SettledLayer();
+    std::vector<Collider*> buffer(1000);
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (int i = 0; i < box_field::OVERLAPS; ++i)
+            found += f.physics.OverlapBoxNonAlloc(box_field::OverlapCentre(i), box_field::OVERLAP_HALF_EXTENTS, buffer,
+                                                  math::Identity(), ALL_LAYERS, QueryTriggerInteraction::Ignore);
+    }
+    state.counters["found"] = found;
+}
+
+// Prints the console report, then layer / raw from the medians (or the single runs).
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            std::string name = r.run_name.function_name;
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (median || (r.run_type == Run::RT_Iteration && !medians_.count(name)))
+                (median ? medians_ : singles_)[name] = r.GetAdjustedCPUTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (auto& m : singles_) medians_.try_emplace(m.first, m.second);
+        std::printf("\n%-10s %12s %12s %8s\n", "work", "raw", "layer", "ratio");
+        for (const char* work : {"step", "rays", "overlaps"}) {
+            auto raw = medians_.find(std::string(work) + "/raw");
+            auto layer = medians_.find(std::string(work) + "/layer");
+            if (raw == medians_.end() || layer == medians_.end()) continue;
+            std::printf("%-10s %10.3fms %10.3fms %7.2fx\n", work, raw->second, layer->second,
+                        layer->second / raw->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> medians_;
+    std::map<std::string, double> singles_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("step/raw", StepRaw)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("step/layer", StepLayer)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("rays/raw", RaysRaw)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("rays/layer", RaysLayer)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("overlaps/raw", OverlapsRaw)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("overlaps/layer", OverlapsLayer)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
