@@ -59,11 +59,16 @@ void BM_Analytics_Report10000LevelFinishes(benchmark::State& state) {
             // The service sends after each level event; report through ReportEvent so
             // that all 10,000 stay buffered for the flush benchmark's single commit.
             for (int i = 0; i < EVENTS; ++i) {
-                AnalyticsParameters p{{"level_number", i + 1}, {"level_name", std::string("castle_of_the_north")},
-                                      {"level_count", i + 1},  {"level_diff", std::string("medium")},
-                                      {"level_type", std::string("default")}, {"game_mode", std::string("classic")},
-                                      {"result", std::string("lose")}, {"progress", 45},
-                                      {"continue", 0},        {"time", 83}};
+                AnalyticsParameters p{{"level_number", i + 1},
+                                      {"level_name", std::string("castle_of_the_north")},
+                                      {"level_count", i + 1},
+                                      {"level_diff", std::string("medium")},
+                                      {"level_type", std::string("default")},
+                                      {"game_mode", std::string("classic")},
+                                      {"result", std::string("lose")},
+                                      {"progress", 45},
+                                      {"continue", 0},
+                                      {"time", 83}};
                 analytics.ReportEvent("level_finish", p);
             }
             state.PauseTiming();
@@ -80,7 +85,8 @@ void BM_Analytics_Send10000BufferedEvents(benchmark::State& state) {
         Folder folder;
         SqliteAnalyticsSdk sdk(folder.Path());
         for (int i = 0; i < EVENTS; ++i) {
-            AnalyticsParameters p{{"level_number", i + 1}, {"result", std::string("win")}, {"progress", 100.0f}};
+            AnalyticsParameters p{
+                {"level_number", i + 1}, {"result", std::string("win")}, {"progress", 100.0f}};
             sdk.ReportEvent("level_finish", p);
         }
         auto start = Clock::now();
@@ -88,7 +94,10 @@ void BM_Analytics_Send10000BufferedEvents(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
-BENCHMARK(BM_Analytics_Send10000BufferedEvents)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Analytics_Send10000BufferedEvents)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // The floor: prepared inserts of three columns and one commit, with no JSON and no service.
 void BM_Baseline_RawSqlite10000InsertsAndCommit(benchmark::State& state) {
@@ -97,12 +106,16 @@ void BM_Baseline_RawSqlite10000InsertsAndCommit(benchmark::State& state) {
         Folder folder;
         sqlite3* db = nullptr;
         sqlite3_open((folder.Path() / "raw.db").c_str(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                         "CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL, name TEXT, parameters TEXT)",
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL, name "
+                     "TEXT, parameters TEXT)",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO events (time, name, parameters) VALUES (?, ?, ?)", -1, &insert, nullptr);
-        const std::string parameters = R"([["level_number","int",1],["result","text","win"],["progress","float",100.0]])";
+        sqlite3_prepare_v2(db, "INSERT INTO events (time, name, parameters) VALUES (?, ?, ?)", -1,
+                           &insert, nullptr);
+        const std::string parameters =
+            R"([["level_number","int",1],["result","text","win"],["progress","float",100.0]])";
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int i = 0; i < EVENTS; ++i) {

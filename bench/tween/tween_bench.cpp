@@ -22,8 +22,9 @@ struct Scene {
             transforms.push_back(t);
             float duration = 0.5f + 0.001f * float(i);
             if (generic) {
-                TweenVector3(t, [t] { return t->LocalScale(); }, [t](const Vector3& v) { t->SetLocalScale(v); },
-                             Vector3(2), duration)
+                TweenVector3(
+                    t, [t] { return t->LocalScale(); },
+                    [t](const Vector3& v) { t->SetLocalScale(v); }, Vector3(2), duration)
                     ->SetLoops(-1, LoopType::Yoyo);
             } else {
                 TweenScale(*t, 2.0f, duration)->SetLoops(-1, LoopType::Yoyo);
@@ -66,7 +67,8 @@ void BM_Baseline_5000HandEasedScales(benchmark::State& state) {
             double loops = a.elapsed / a.duration;
             int loop = int(loops);
             float t = float(loops - loop);
-            if (loop % 2 == 1) t = 1 - t;
+            if (loop % 2 == 1)
+                t = 1 - t;
             float e = EaseValue(Ease::OutQuad, t);
             a.t->SetLocalScale(Vector3(1 + e));
         }

@@ -11,7 +11,8 @@ namespace engine {
 
 // Fades a colour property of a material ("_MainColor", "_ShadowColor") to `end`.
 // The tween stops, untouched, once the material is freed (with its renderer).
-inline std::shared_ptr<ValueTween<Vector4>> TweenMaterialColor(Material& material, const std::string& property,
+inline std::shared_ptr<ValueTween<Vector4>> TweenMaterialColor(Material& material,
+                                                               const std::string& property,
                                                                const Color& end, float duration) {
     Material* m = &material;
     return TweenColor(

@@ -29,7 +29,8 @@ TweenPtr Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
 
 TweenPtr Tween::SetDelay(float seconds) {
     delay_ = std::max(seconds, 0.0f);
-    if (!started_) delayLeft_ = delay_;
+    if (!started_)
+        delayLeft_ = delay_;
     return Self();
 }
 
@@ -71,52 +72,67 @@ TweenPtr Tween::OnKill(Callback callback) {
 }
 
 double Tween::FullDuration() const {
-    if (loops_ < 0) return duration_ > 0 ? std::numeric_limits<double>::infinity() : 0;
+    if (loops_ < 0)
+        return duration_ > 0 ? std::numeric_limits<double>::infinity() : 0;
     return double(duration_) * loops_;
 }
 
 void Tween::Kill(bool complete) {
-    if (!IsActive()) return;
-    if (complete) return Complete();
+    if (!IsActive())
+        return;
+    if (complete)
+        return Complete();
     killed_ = true;
-    if (onKill_) onKill_();
+    if (onKill_)
+        onKill_();
 }
 
 void Tween::Complete() {
-    if (!IsActive()) return;
-    if (!TargetAlive()) return Drop();
+    if (!IsActive())
+        return;
+    if (!TargetAlive())
+        return Drop();
     EnsureStarted();
-    if (!IsActive()) return;
+    if (!IsActive())
+        return;
     if (loops_ >= 0) {
         GotoElapsed(FullDuration());
         return;
     }
     RenderLoop(loop_, 1);
-    if (IsActive() && TargetAlive()) Finish();
+    if (IsActive() && TargetAlive())
+        Finish();
 }
 
 void Tween::Advance(float dt) {
-    if (!IsActive()) return;
-    if (!TargetAlive()) return Drop();
-    if (paused_) return;
+    if (!IsActive())
+        return;
+    if (!TargetAlive())
+        return Drop();
+    if (paused_)
+        return;
     double step = dt;
     if (delayLeft_ > 0) {
         delayLeft_ -= step;
-        if (delayLeft_ > 0) return;
+        if (delayLeft_ > 0)
+            return;
         step = -delayLeft_;
         delayLeft_ = 0;
     }
     EnsureStarted();
-    if (!IsActive() || !TargetAlive()) return;
+    if (!IsActive() || !TargetAlive())
+        return;
     GotoElapsed(elapsed_ + step);
 }
 
 void Tween::EnsureStarted() {
-    if (started_) return;
+    if (started_)
+        return;
     started_ = true;
     delayLeft_ = 0;
     Startup();
-    if (onStart_) onStart_();
+    if (onStart_)
+        onStart_();
 }
 
 void Tween::GotoElapsed(double elapsed) {
@@ -143,16 +159,21 @@ void Tween::GotoElapsed(double elapsed) {
     loop_ = loop;
     RenderLoop(loop, t);
     for (int k = previous; k < loop && IsActive() && TargetAlive(); ++k)
-        if (onStepComplete_) onStepComplete_();
-    if (end && IsActive() && TargetAlive()) Finish();
+        if (onStepComplete_)
+            onStepComplete_();
+    if (end && IsActive() && TargetAlive())
+        Finish();
 }
 
 void Tween::Finish() {
     complete_ = true;
     loop_ = std::max(loops_, 1);
-    if (onStepComplete_) onStepComplete_();
-    if (onComplete_) onComplete_();
-    if (onKill_) onKill_();
+    if (onStepComplete_)
+        onStepComplete_();
+    if (onComplete_)
+        onComplete_();
+    if (onKill_)
+        onKill_();
 }
 
 void Tween::Rewind() {
@@ -169,19 +190,23 @@ float Tween::EasedPosition(int loop, float t) const {
 
 void Tween::RenderLoop(int loop, float t) {
     Render(EasedPosition(loop, t));
-    if (onUpdate_) onUpdate_();
+    if (onUpdate_)
+        onUpdate_();
 }
 
 // ---- Sequence ----------------------------------------------------------------
 
-Sequence::Sequence() : Tween(0) { ease_ = Ease::Linear; }
+Sequence::Sequence() : Tween(0) {
+    ease_ = Ease::Linear;
+}
 
 SequencePtr Sequence::Place(double at, TweenPtr tween, Callback callback) {
     Child child;
     child.start = std::max(at, 0.0);
     if (tween) {
         tween->inSequence_ = true;
-        if (tween->loops_ < 0) tween->loops_ = 1;  // an endless child would never let the sequence end
+        if (tween->loops_ < 0)
+            tween->loops_ = 1;  // an endless child would never let the sequence end
         child.span = tween->delay_ + tween->FullDuration();
     }
     child.tween = std::move(tween);
@@ -198,7 +223,9 @@ SequencePtr Sequence::Append(TweenPtr tween) {
     return Place(duration_, std::move(tween), {});
 }
 
-SequencePtr Sequence::Join(TweenPtr tween) { return Place(lastStart_, std::move(tween), {}); }
+SequencePtr Sequence::Join(TweenPtr tween) {
+    return Place(lastStart_, std::move(tween), {});
+}
 
 SequencePtr Sequence::Insert(float at, TweenPtr tween) {
     lastStart_ = at;
@@ -210,9 +237,13 @@ SequencePtr Sequence::AppendInterval(float seconds) {
     return std::static_pointer_cast<Sequence>(Self());
 }
 
-SequencePtr Sequence::AppendCallback(Callback callback) { return Place(duration_, {}, std::move(callback)); }
+SequencePtr Sequence::AppendCallback(Callback callback) {
+    return Place(duration_, {}, std::move(callback));
+}
 
-SequencePtr Sequence::InsertCallback(float at, Callback callback) { return Place(at, {}, std::move(callback)); }
+SequencePtr Sequence::InsertCallback(float at, Callback callback) {
+    return Place(at, {}, std::move(callback));
+}
 
 void Sequence::RenderLoop(int loop, float t) {
     // Finish every pass that was crossed, so each child ends (and calls back) in order.
@@ -220,13 +251,16 @@ void Sequence::RenderLoop(int loop, float t) {
         bool backwards = loopType_ == LoopType::Yoyo && passLoop_ % 2 == 1;
         MoveTo(backwards ? 0 : duration_);
         ++passLoop_;
-        if (loopType_ != LoopType::Yoyo) RewindChildren();
+        if (loopType_ != LoopType::Yoyo)
+            RewindChildren();
     }
-    if (!IsActive()) return;
+    if (!IsActive())
+        return;
     bool backwards = loopType_ == LoopType::Yoyo && loop % 2 == 1;
     float eased = EaseValue(ease_, backwards ? 1 - t : t, overshoot_, period_);
     MoveTo(std::clamp<double>(double(eased) * duration_, 0, duration_));
-    if (IsActive() && onUpdate_) onUpdate_();
+    if (IsActive() && onUpdate_)
+        onUpdate_();
 }
 
 void Sequence::MoveTo(double time) {
@@ -235,7 +269,8 @@ void Sequence::MoveTo(double time) {
     if (time >= from) {
         for (size_t i = 0; i < children_.size() && IsActive(); ++i) {
             Child& c = children_[i];
-            if (c.start > time) break;
+            if (c.start > time)
+                break;
             if (!c.tween) {
                 if (from < c.start && c.callback) {
                     Callback callback = c.callback;  // it may add children
@@ -243,14 +278,17 @@ void Sequence::MoveTo(double time) {
                 }
                 continue;
             }
-            if (from - c.start >= c.span) continue;  // already at its end
+            if (from - c.start >= c.span)
+                continue;  // already at its end
             GotoChild(c, time - c.start);
         }
     } else {
         for (size_t i = children_.size(); i-- > 0 && IsActive();) {
             Child& c = children_[i];
-            if (!c.tween || from <= c.start) continue;  // not reached yet
-            if (std::min(from - c.start, c.span) == std::min(std::max(time - c.start, 0.0), c.span)) continue;
+            if (!c.tween || from <= c.start)
+                continue;  // not reached yet
+            if (std::min(from - c.start, c.span) == std::min(std::max(time - c.start, 0.0), c.span))
+                continue;
             GotoChild(c, std::max(time - c.start, 0.0));
         }
     }
@@ -258,27 +296,33 @@ void Sequence::MoveTo(double time) {
 
 void Sequence::GotoChild(Child& child, double local) {
     Tween& tween = *child.tween;
-    if (tween.killed_) return;
-    if (!tween.TargetAlive()) return tween.Drop();
+    if (tween.killed_)
+        return;
+    if (!tween.TargetAlive())
+        return tween.Drop();
     double elapsed = local - tween.delay_;
     if (elapsed < 0) {
-        if (!tween.started_) return;
+        if (!tween.started_)
+            return;
         elapsed = 0;
     }
     double full = tween.FullDuration();
     elapsed = std::min(elapsed, full);
     if (tween.complete_) {
-        if (elapsed >= full) return;
+        if (elapsed >= full)
+            return;
         tween.Rewind();
     }
     tween.EnsureStarted();
-    if (tween.IsActive()) tween.GotoElapsed(elapsed);
+    if (tween.IsActive())
+        tween.GotoElapsed(elapsed);
 }
 
 void Sequence::RewindChildren() {
     for (size_t i = children_.size(); i-- > 0;) {
         Child& c = children_[i];
-        if (!c.tween || !c.tween->started_ || c.tween->killed_ || !c.tween->TargetAlive()) continue;
+        if (!c.tween || !c.tween->started_ || c.tween->killed_ || !c.tween->TargetAlive())
+            continue;
         c.tween->Rewind();
         c.tween->RenderLoop(0, 0);
     }
@@ -291,10 +335,13 @@ TweenSystem::TweenSystem(World& world) : world_(world) {}
 
 TweenSystem::~TweenSystem() = default;
 
-TweenSystem& TweenSystem::Current() { return World::Current().System<TweenSystem>(); }
+TweenSystem& TweenSystem::Current() {
+    return World::Current().System<TweenSystem>();
+}
 
 void TweenSystem::Add(TweenPtr tween) {
-    if (!tween) return;
+    if (!tween)
+        return;
     (updating_ ? added_ : tweens_).push_back(std::move(tween));
 }
 
@@ -305,7 +352,8 @@ void TweenSystem::AfterRoutines() {
     updating_ = true;
     for (size_t i = 0; i < tweens_.size(); ++i) {
         Tween& tween = *tweens_[i];
-        if (!tween.inSequence_) tween.Advance(tween.ignoreTimeScale_ ? real : scaled);
+        if (!tween.inSequence_)
+            tween.Advance(tween.ignoreTimeScale_ ? real : scaled);
     }
     updating_ = false;
     std::erase_if(tweens_, [](const TweenPtr& t) { return !t->IsActive() || t->inSequence_; });
@@ -327,14 +375,16 @@ void TweenSystem::KillAll(bool complete) {
     std::vector<TweenPtr> all = tweens_;
     all.insert(all.end(), added_.begin(), added_.end());
     for (auto& t : all)
-        if (!t->inSequence_) t->Kill(complete);
+        if (!t->inSequence_)
+            t->Kill(complete);
 }
 
 size_t TweenSystem::ActiveCount() const {
     size_t n = 0;
     for (auto* list : {&tweens_, &added_})
         for (auto& t : *list)
-            if (t->IsActive() && !t->inSequence_) ++n;
+            if (t->IsActive() && !t->inSequence_)
+                ++n;
     return n;
 }
 

@@ -32,7 +32,8 @@ public:
 
 protected:
     void Startup() override {
-        if (!hasFrom_) start_ = getter_();
+        if (!hasFrom_)
+            start_ = getter_();
     }
     void Render(float p) override { setter_(p == 1 ? end_ : start_ + (end_ - start_) * p); }
 
@@ -49,8 +50,8 @@ private:
 template <class T>
 class PunchTween final : public Tween {
 public:
-    PunchTween(std::function<T()> getter, std::function<void(const T&)> setter, T punch, float duration,
-               int vibrato, float elasticity)
+    PunchTween(std::function<T()> getter, std::function<void(const T&)> setter, T punch,
+               float duration, int vibrato, float elasticity)
         : Tween(duration),
           getter_(std::move(getter)),
           setter_(std::move(setter)),
@@ -64,9 +65,11 @@ protected:
     void Startup() override { start_ = getter_(); }
     void Render(float p) override {
         p -= std::floor(p);  // incremental loops punch again from the same start
-        if (p <= 0 || p >= 1) return setter_(start_);
+        if (p <= 0 || p >= 1)
+            return setter_(start_);
         float wave = std::sin(3.14159265f * halfWaves_ * p) * (1 - p);
-        if (wave < 0) wave *= elasticity_;
+        if (wave < 0)
+            wave *= elasticity_;
         setter_(start_ + punch_ * wave);
     }
 
@@ -86,8 +89,8 @@ private:
 template <class T>
 class ShakeTween final : public Tween {
 public:
-    ShakeTween(std::function<T()> getter, std::function<void(const T&)> setter, float duration, T strength,
-               int vibrato, float randomness, bool snapping, bool fadeOut)
+    ShakeTween(std::function<T()> getter, std::function<void(const T&)> setter, float duration,
+               T strength, int vibrato, float randomness, bool snapping, bool fadeOut)
         : Tween(duration),
           getter_(std::move(getter)),
           setter_(std::move(setter)),
@@ -112,7 +115,8 @@ protected:
             T to = i < points_.size() ? points_[i] : T(0);
             value += from + (to - from) * f;
         }
-        if (snapping_) value = glm::round(value);
+        if (snapping_)
+            value = glm::round(value);
         setter_(value);
     }
 
@@ -138,7 +142,8 @@ void ShakeTween<T>::Startup() {
     start_ = getter_();
     size_t jolts = size_t(std::max(2, int(float(vibrato_) * duration_)));
     bool planar = true;
-    if constexpr (std::is_same_v<T, Vector3>) planar = strength_.z == 0;
+    if constexpr (std::is_same_v<T, Vector3>)
+        planar = strength_.z == 0;
     auto directions = tween_detail::ShakeDirections(jolts - 1, randomness_, planar);
     points_.clear();
     for (size_t k = 0; k < directions.size(); ++k) {
@@ -163,7 +168,8 @@ std::shared_ptr<T> Play(std::shared_ptr<T> tween) {
 
 template <class T>
 std::shared_ptr<ValueTween<T>> TweenValue(const Object* target, std::function<T()> getter,
-                                          std::function<void(const T&)> setter, T end, float duration) {
+                                          std::function<void(const T&)> setter, T end,
+                                          float duration) {
     auto t = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
     t->SetTarget(target);
     return Play(t);
@@ -173,16 +179,19 @@ std::shared_ptr<ValueTween<float>> TweenFloat(const Object* target, std::functio
                                               std::function<void(const float&)> setter, float end,
                                               float duration);
 // Sizes and anchored positions of widgets.
-std::shared_ptr<ValueTween<Vector2>> TweenVector2(const Object* target, std::function<Vector2()> getter,
-                                                  std::function<void(const Vector2&)> setter, Vector2 end,
-                                                  float duration);
-std::shared_ptr<ValueTween<Vector3>> TweenVector3(const Object* target, std::function<Vector3()> getter,
-                                                  std::function<void(const Vector3&)> setter, Vector3 end,
-                                                  float duration);
+std::shared_ptr<ValueTween<Vector2>> TweenVector2(const Object* target,
+                                                  std::function<Vector2()> getter,
+                                                  std::function<void(const Vector2&)> setter,
+                                                  Vector2 end, float duration);
+std::shared_ptr<ValueTween<Vector3>> TweenVector3(const Object* target,
+                                                  std::function<Vector3()> getter,
+                                                  std::function<void(const Vector3&)> setter,
+                                                  Vector3 end, float duration);
 // Colours as RGBA.
-std::shared_ptr<ValueTween<Vector4>> TweenColor(const Object* target, std::function<Vector4()> getter,
-                                                std::function<void(const Vector4&)> setter, Vector4 end,
-                                                float duration);
+std::shared_ptr<ValueTween<Vector4>> TweenColor(const Object* target,
+                                                std::function<Vector4()> getter,
+                                                std::function<void(const Vector4&)> setter,
+                                                Vector4 end, float duration);
 
 // Transform tweens; their target is the transform.
 TweenPtr TweenScale(Transform& transform, const Vector3& end, float duration);
@@ -194,26 +203,29 @@ TweenPtr TweenRotation(Transform& transform, const Vector3& endEuler, float dura
 TweenPtr TweenLocalRotation(Transform& transform, const Vector3& endEuler, float duration);
 // Turns by `degrees` about the object's own `axis`, however far; with incremental
 // loops it keeps turning.
-TweenPtr TweenLocalRotateBy(Transform& transform, const Vector3& axis, float degrees, float duration);
+TweenPtr TweenLocalRotateBy(Transform& transform, const Vector3& axis, float degrees,
+                            float duration);
 // The same about an axis fixed in the world.
 TweenPtr TweenRotateBy(Transform& transform, const Vector3& axis, float degrees, float duration);
 
 TweenPtr PunchScale(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,
                     float elasticity = 1);
-TweenPtr PunchLocalPosition(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,
-                            float elasticity = 1);
+TweenPtr PunchLocalPosition(Transform& transform, const Vector3& punch, float duration,
+                            int vibrato = 10, float elasticity = 1);
 TweenPtr PunchVector2(const Object* target, std::function<Vector2()> getter,
-                      std::function<void(const Vector2&)> setter, const Vector2& punch, float duration,
-                      int vibrato = 10, float elasticity = 1);
+                      std::function<void(const Vector2&)> setter, const Vector2& punch,
+                      float duration, int vibrato = 10, float elasticity = 1);
 
-TweenPtr ShakeLocalPosition(Transform& transform, float duration, const Vector3& strength, int vibrato = 10,
-                            float randomness = 90, bool snapping = false, bool fadeOut = true);
+TweenPtr ShakeLocalPosition(Transform& transform, float duration, const Vector3& strength,
+                            int vibrato = 10, float randomness = 90, bool snapping = false,
+                            bool fadeOut = true);
 TweenPtr ShakeScale(Transform& transform, float duration, const Vector3& strength, int vibrato = 10,
                     float randomness = 90, bool snapping = false, bool fadeOut = true);
 // Anchored positions of widgets.
 TweenPtr ShakeVector2(const Object* target, std::function<Vector2()> getter,
-                      std::function<void(const Vector2&)> setter, float duration, const Vector2& strength,
-                      int vibrato = 10, float randomness = 90, bool snapping = false, bool fadeOut = true);
+                      std::function<void(const Vector2&)> setter, float duration,
+                      const Vector2& strength, int vibrato = 10, float randomness = 90,
+                      bool snapping = false, bool fadeOut = true);
 
 SequencePtr NewSequence();
 // Calls back after `seconds` (scaled time unless told otherwise).

@@ -19,12 +19,16 @@ struct SqliteAnalyticsSdk::Db {
 
     ~Db() { Close(); }
     void Close() {
-        if (insert) sqlite3_finalize(insert);
+        if (insert)
+            sqlite3_finalize(insert);
         insert = nullptr;
-        if (db) sqlite3_close(db);
+        if (db)
+            sqlite3_close(db);
         db = nullptr;
     }
-    bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const char* sql) {
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 };
 
@@ -33,7 +37,7 @@ namespace {
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS events ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " time REAL NOT NULL,"        // seconds since 1970, UTC
+    " time REAL NOT NULL,"  // seconds since 1970, UTC
     " name TEXT NOT NULL,"
     " parameters TEXT NOT NULL"  // JSON array of [name, kind, value] in reported order
     ")";
@@ -53,12 +57,16 @@ std::string StoredParameters(const AnalyticsParameters& parameters) {
 
 }  // namespace
 
-SqliteAnalyticsSdk::SqliteAnalyticsSdk(const fs::path& dataFolder, std::function<double()> wallClock)
-    : file_(dataFolder / EVENTS_FILE), wallClock_(wallClock ? std::move(wallClock) : SystemSeconds) {
-    if (Open()) return;
+SqliteAnalyticsSdk::SqliteAnalyticsSdk(const fs::path& dataFolder,
+                                       std::function<double()> wallClock)
+    : file_(dataFolder / EVENTS_FILE),
+      wallClock_(wallClock ? std::move(wallClock) : SystemSeconds) {
+    if (Open())
+        return;
     // A file that is not a database (or a broken one) is kept for a look and a fresh one started.
     std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
+    if (!fs::exists(file_, ec))
+        return;
     fs::path aside = file_;
     aside += ".broken";
     for (int i = 1; fs::exists(aside, ec); ++i) {
@@ -66,34 +74,46 @@ SqliteAnalyticsSdk::SqliteAnalyticsSdk(const fs::path& dataFolder, std::function
         aside += ".broken-" + std::to_string(i);
     }
     fs::rename(file_, aside, ec);
-    if (ec) return;
-    engine::Log::Error("Analytics events file " + file_.string() + " could not be read; moved it to " +
-                       aside.string() + " and started a new one");
+    if (ec)
+        return;
+    engine::Log::Error("Analytics events file " + file_.string() +
+                       " could not be read; moved it to " + aside.string() +
+                       " and started a new one");
     Open();
 }
 
-SqliteAnalyticsSdk::~SqliteAnalyticsSdk() { SendBufferedEvents(); }
+SqliteAnalyticsSdk::~SqliteAnalyticsSdk() {
+    SendBufferedEvents();
+}
 
-bool SqliteAnalyticsSdk::IsOpen() const { return db_ && db_->insert; }
+bool SqliteAnalyticsSdk::IsOpen() const {
+    return db_ && db_->insert;
+}
 
 bool SqliteAnalyticsSdk::Open() {
     db_ = std::make_unique<Db>();
-    bool ok = sqlite3_open_v2(file_.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-                  SQLITE_OK &&
-              db_->Exec("PRAGMA journal_mode=WAL") && db_->Exec("PRAGMA synchronous=NORMAL") && db_->Exec(SCHEMA) &&
-              sqlite3_prepare_v2(db_->db, "INSERT INTO events (time, name, parameters) VALUES (?, ?, ?)", -1,
-                                 &db_->insert, nullptr) == SQLITE_OK;
-    if (ok) return true;
-    engine::Log::Error("Analytics events cannot be stored in " + file_.string() + ": " + db_->Error());
+    bool ok =
+        sqlite3_open_v2(file_.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) == SQLITE_OK &&
+        db_->Exec("PRAGMA journal_mode=WAL") && db_->Exec("PRAGMA synchronous=NORMAL") &&
+        db_->Exec(SCHEMA) &&
+        sqlite3_prepare_v2(db_->db, "INSERT INTO events (time, name, parameters) VALUES (?, ?, ?)",
+                           -1, &db_->insert, nullptr) == SQLITE_OK;
+    if (ok)
+        return true;
+    engine::Log::Error("Analytics events cannot be stored in " + file_.string() + ": " +
+                       db_->Error());
     db_.reset();
     return false;
 }
 
 void SqliteAnalyticsSdk::Insert(const std::string& name, const std::string& parameters) {
-    if (!IsOpen()) return;
+    if (!IsOpen())
+        return;
     if (!db_->inTransaction) {
         if (!db_->Exec("BEGIN")) {
-            engine::Log::Error("Analytics events cannot be stored in " + file_.string() + ": " + db_->Error());
+            engine::Log::Error("Analytics events cannot be stored in " + file_.string() + ": " +
+                               db_->Error());
             return;
         }
         db_->inTransaction = true;
@@ -107,26 +127,35 @@ void SqliteAnalyticsSdk::Insert(const std::string& name, const std::string& para
     sqlite3_reset(s);
 }
 
-void SqliteAnalyticsSdk::ReportEvent(const std::string& name) { Insert(name, "[]"); }
+void SqliteAnalyticsSdk::ReportEvent(const std::string& name) {
+    Insert(name, "[]");
+}
 
-void SqliteAnalyticsSdk::ReportEvent(const std::string& name, const AnalyticsParameters& parameters) {
+void SqliteAnalyticsSdk::ReportEvent(const std::string& name,
+                                     const AnalyticsParameters& parameters) {
     Insert(name, StoredParameters(parameters));
 }
 
 void SqliteAnalyticsSdk::SendBufferedEvents() {
-    if (!db_ || !db_->inTransaction) return;
+    if (!db_ || !db_->inTransaction)
+        return;
     if (db_->Exec("COMMIT")) {
         db_->inTransaction = false;
         return;
     }
-    engine::Log::Error("Analytics events could not be written to " + file_.string() + ": " + db_->Error());
+    engine::Log::Error("Analytics events could not be written to " + file_.string() + ": " +
+                       db_->Error());
     // A busy file keeps the transaction open for the next try; other failures roll it back.
-    if (sqlite3_get_autocommit(db_->db)) db_->inTransaction = false;
+    if (sqlite3_get_autocommit(db_->db))
+        db_->inTransaction = false;
 }
 
-void LogEngineAnalytics::CustomEvent(const std::string& name) { engine::Log::Info("Analytics event " + name); }
+void LogEngineAnalytics::CustomEvent(const std::string& name) {
+    engine::Log::Info("Analytics event " + name);
+}
 
-void LogEngineAnalytics::CustomEvent(const std::string& name, const AnalyticsParameters& parameters) {
+void LogEngineAnalytics::CustomEvent(const std::string& name,
+                                     const AnalyticsParameters& parameters) {
     engine::Log::Info("Analytics event " + name + " " + ToJson(parameters));
 }
 

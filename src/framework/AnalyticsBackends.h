@@ -36,7 +36,8 @@ public:
     static constexpr const char* EVENTS_FILE = "analytics.db";
 
     // `wallClock` gives seconds since 1970 (the system clock by default).
-    explicit SqliteAnalyticsSdk(const std::filesystem::path& dataFolder, std::function<double()> wallClock = {});
+    explicit SqliteAnalyticsSdk(const std::filesystem::path& dataFolder,
+                                std::function<double()> wallClock = {});
     ~SqliteAnalyticsSdk() override;
     SqliteAnalyticsSdk(const SqliteAnalyticsSdk&) = delete;
     SqliteAnalyticsSdk& operator=(const SqliteAnalyticsSdk&) = delete;

@@ -4,7 +4,8 @@
 
 namespace Vantrel {
 
-AnalyticsParameters::AnalyticsParameters(std::initializer_list<std::pair<std::string, AnalyticsValue>> items) {
+AnalyticsParameters::AnalyticsParameters(
+    std::initializer_list<std::pair<std::string, AnalyticsValue>> items) {
     for (auto& [name, value] : items) Set(name, value);
 }
 
@@ -20,15 +21,19 @@ AnalyticsParameters& AnalyticsParameters::Set(const std::string& name, Analytics
 
 const AnalyticsValue* AnalyticsParameters::Find(const std::string& name) const {
     for (auto& item : items_)
-        if (item.first == name) return &item.second;
+        if (item.first == name)
+            return &item.second;
     return nullptr;
 }
 
 const char* KindName(const AnalyticsValue& value) {
     switch (value.index()) {
-        case 0: return "text";
-        case 1: return "int";
-        default: return "float";
+        case 0:
+            return "text";
+        case 1:
+            return "int";
+        default:
+            return "float";
     }
 }
 

@@ -6,34 +6,46 @@
 namespace Vantrel {
 
 namespace {
-double CurrentGameTime() { return engine::World::HasCurrent() ? engine::Time::GameTime() : 0.0; }
+double CurrentGameTime() {
+    return engine::World::HasCurrent() ? engine::Time::GameTime() : 0.0;
+}
 }  // namespace
 
-AnalyticsService::AnalyticsService() : AnalyticsService(LevelService::Instance(), CurrentGameTime) {}
+AnalyticsService::AnalyticsService()
+    : AnalyticsService(LevelService::Instance(), CurrentGameTime) {}
 
 AnalyticsService::AnalyticsService(LevelService& levels, std::function<double()> engineTime)
     : levels_(&levels),
       engineTime_(std::move(engineTime)),
       engineAnalytics_(std::make_unique<LogEngineAnalytics>()) {}
 
-AnalyticsService::~AnalyticsService() { Unsubscribe(); }
+AnalyticsService::~AnalyticsService() {
+    Unsubscribe();
+}
 
-void AnalyticsService::SetSdk(std::unique_ptr<IAnalyticsSdk> sdk) { sdk_ = std::move(sdk); }
+void AnalyticsService::SetSdk(std::unique_ptr<IAnalyticsSdk> sdk) {
+    sdk_ = std::move(sdk);
+}
 
 void AnalyticsService::SetEngineAnalytics(std::unique_ptr<IEngineAnalytics> engineAnalytics) {
     engineAnalytics_ = std::move(engineAnalytics);
 }
 
-float AnalyticsService::Now() const { return float(engineTime_ ? engineTime_() : 0.0); }
+float AnalyticsService::Now() const {
+    return float(engineTime_ ? engineTime_() : 0.0);
+}
 
 void AnalyticsService::Setup() {
-    if (subscribedOnLevelEvents) Unsubscribe();
+    if (subscribedOnLevelEvents)
+        Unsubscribe();
     startedToken_ = levels_->OnLevelStarted.Subscribe([this](const LevelInfo& info) {
         levelStartTime = Now();
         SendLevelStarted(info);
     });
-    failedToken_ = levels_->OnLevelFailed.Subscribe([this](const LevelInfo& info) { SendLevelFailed(info); });
-    finishedToken_ = levels_->OnLevelFinished.Subscribe([this](const LevelInfo& info) { SendLevelCompleted(info); });
+    failedToken_ =
+        levels_->OnLevelFailed.Subscribe([this](const LevelInfo& info) { SendLevelFailed(info); });
+    finishedToken_ = levels_->OnLevelFinished.Subscribe(
+        [this](const LevelInfo& info) { SendLevelCompleted(info); });
     subscribedOnLevelEvents = true;
 }
 
@@ -46,17 +58,22 @@ void AnalyticsService::Unsubscribe() {
 }
 
 void AnalyticsService::ReportEvent(const std::string& id) {
-    if (sdk_) sdk_->ReportEvent(id);
-    if (engineAnalytics_) engineAnalytics_->CustomEvent(id);
+    if (sdk_)
+        sdk_->ReportEvent(id);
+    if (engineAnalytics_)
+        engineAnalytics_->CustomEvent(id);
 }
 
 void AnalyticsService::ReportEvent(const std::string& id, const AnalyticsParameters& parameters) {
-    if (sdk_) sdk_->ReportEvent(id, parameters);
-    if (engineAnalytics_) engineAnalytics_->CustomEvent(id, parameters);
+    if (sdk_)
+        sdk_->ReportEvent(id, parameters);
+    if (engineAnalytics_)
+        engineAnalytics_->CustomEvent(id, parameters);
 }
 
 void AnalyticsService::Flush() {
-    if (sdk_) sdk_->SendBufferedEvents();
+    if (sdk_)
+        sdk_->SendBufferedEvents();
 }
 
 AnalyticsParameters AnalyticsService::LevelParameters(const LevelInfo& info) const {
@@ -75,8 +92,8 @@ void AnalyticsService::SendLevelStarted(const LevelInfo& info) {
     Flush();
 }
 
-void AnalyticsService::SendLevelFinish(const LevelInfo& info, const char* result, AnalyticsValue progress,
-                                       int time) {
+void AnalyticsService::SendLevelFinish(const LevelInfo& info, const char* result,
+                                       AnalyticsValue progress, int time) {
     AnalyticsParameters p = LevelParameters(info);
     p.Set("result", std::string(result));
     p.Set("progress", std::move(progress));

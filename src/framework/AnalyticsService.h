@@ -53,7 +53,8 @@ public:
 
 private:
     AnalyticsParameters LevelParameters(const LevelInfo& info) const;
-    void SendLevelFinish(const LevelInfo& info, const char* result, AnalyticsValue progress, int time);
+    void SendLevelFinish(const LevelInfo& info, const char* result, AnalyticsValue progress,
+                         int time);
     void Flush();
     float Now() const;
 

@@ -11,7 +11,8 @@ namespace Vantrel {
 int Balance::Rounding(int n) {
     // In 64 bits so that the largest prices do not overflow on the way.
     int64_t r = (int64_t(n) + 2) / 5 * 5;
-    if (r > std::numeric_limits<int>::max()) r -= 5;
+    if (r > std::numeric_limits<int>::max())
+        r -= 5;
     return int(r);
 }
 
@@ -21,8 +22,10 @@ int Balance::Price(int basePrice, float multiplier, int level) {
     float price = factor * float(basePrice);
     // Very high levels would overflow an int; they cost the most we can show.
     constexpr float LIMIT = 2147483520.0f;  // the largest float below 2^31
-    if (!(price < LIMIT)) return std::isnan(price) ? 0 : Rounding(int(LIMIT));
-    if (price <= -LIMIT) return Rounding(-int(LIMIT));
+    if (!(price < LIMIT))
+        return std::isnan(price) ? 0 : Rounding(int(LIMIT));
+    if (price <= -LIMIT)
+        return Rounding(-int(LIMIT));
     return Rounding(int(price));
 }
 

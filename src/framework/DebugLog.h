@@ -46,12 +46,16 @@ struct LogCategoryAttribute {};
 
 class Log {
 public:
-    // Finds the settings among the current world's assets and lists their categories in the engine's log.
+    // Finds the settings among the current world's assets and lists their categories in the
+    // engine's log.
     static void Initialize();
     static void SetupLogger(const std::string& category, Debug::LogLevel logLevel);
-    static void LogDebug(std::string_view message, const std::string& category, Debug::LogLevel logLevel);
-    static void LogWarning(std::string_view message, const std::string& category, Debug::LogLevel logLevel);
-    static void LogError(std::string_view message, const std::string& category, Debug::LogLevel logLevel);
+    static void LogDebug(std::string_view message, const std::string& category,
+                         Debug::LogLevel logLevel);
+    static void LogWarning(std::string_view message, const std::string& category,
+                           Debug::LogLevel logLevel);
+    static void LogError(std::string_view message, const std::string& category,
+                         Debug::LogLevel logLevel);
 
     // Empty before Initialize, when none was found, or once that asset is gone.
     static const DebugSettings* Settings();

@@ -26,9 +26,11 @@ std::string UtcText(double seconds) {
 // [[name, kind, value], ...] as {"name": value, ...}; the values keep their kinds.
 nlohmann::ordered_json ParametersObject(const nlohmann::json& stored) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    if (!stored.is_array()) return out;
+    if (!stored.is_array())
+        return out;
     for (auto& item : stored)
-        if (item.is_array() && item.size() == 3 && item[0].is_string()) out[item[0].get<std::string>()] = item[2];
+        if (item.is_array() && item.size() == 3 && item[0].is_string())
+            out[item[0].get<std::string>()] = item[2];
     return out;
 }
 
@@ -44,7 +46,8 @@ struct Connection {
 
 }  // namespace
 
-int PrintEvents(const std::filesystem::path& dataDir, bool summary, std::ostream& out, std::ostream& err) {
+int PrintEvents(const std::filesystem::path& dataDir, bool summary, std::ostream& out,
+                std::ostream& err) {
     std::filesystem::path file = dataDir / SqliteAnalyticsSdk::EVENTS_FILE;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
@@ -54,8 +57,8 @@ int PrintEvents(const std::filesystem::path& dataDir, bool summary, std::ostream
     Connection c;
     Statement q;
     if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(c.db, "SELECT time, name, parameters FROM events ORDER BY id", -1, &q.s, nullptr) !=
-            SQLITE_OK) {
+        sqlite3_prepare_v2(c.db, "SELECT time, name, parameters FROM events ORDER BY id", -1, &q.s,
+                           nullptr) != SQLITE_OK) {
         err << "Cannot read the analytics events in " << file.string() << ": "
             << (c.db ? sqlite3_errmsg(c.db) : "out of memory") << "\n";
         return 1;
@@ -69,7 +72,8 @@ int PrintEvents(const std::filesystem::path& dataDir, bool summary, std::ostream
         auto* nameText = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1));
         auto* parametersText = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 2));
         std::string name = nameText ? nameText : "";
-        nlohmann::json stored = nlohmann::json::parse(parametersText ? parametersText : "[]", nullptr, false);
+        nlohmann::json stored =
+            nlohmann::json::parse(parametersText ? parametersText : "[]", nullptr, false);
         nlohmann::ordered_json parameters = ParametersObject(stored);
         ++total;
         if (!summary) {
@@ -79,11 +83,13 @@ int PrintEvents(const std::filesystem::path& dataDir, bool summary, std::ostream
         ++perName[name];
         if (name == "level_finish") {
             auto result = parameters.find("result");
-            perResult[result != parameters.end() && result->is_string() ? result->get<std::string>() : "(none)"]++;
+            perResult[result != parameters.end() && result->is_string() ? result->get<std::string>()
+                                                                        : "(none)"]++;
         }
     }
     if (rc != SQLITE_DONE) {
-        err << "Cannot read the analytics events in " << file.string() << ": " << sqlite3_errmsg(c.db) << "\n";
+        err << "Cannot read the analytics events in " << file.string() << ": "
+            << sqlite3_errmsg(c.db) << "\n";
         return 1;
     }
     if (summary) {
@@ -91,7 +97,8 @@ int PrintEvents(const std::filesystem::path& dataDir, bool summary, std::ostream
         for (auto& [name, count] : perName) {
             out << name << ": " << count << "\n";
             if (name == "level_finish")
-                for (auto& [result, n] : perResult) out << "  result " << result << ": " << n << "\n";
+                for (auto& [result, n] : perResult)
+                    out << "  result " << result << ": " << n << "\n";
         }
     }
     return 0;

@@ -9,6 +9,7 @@ namespace Vantrel {
 // newest last, one line each: UTC time, name, parameters as JSON. With
 // `summary`, a count per event name instead, and for "level_finish" per
 // "result". Returns the process exit code; errors go to `err`.
-int PrintEvents(const std::filesystem::path& dataDir, bool summary, std::ostream& out, std::ostream& err);
+int PrintEvents(const std::filesystem::path& dataDir, bool summary, std::ostream& out,
+                std::ostream& err);
 
 }  // namespace Vantrel

@@ -24,7 +24,8 @@ void LevelService::LevelInPack() {
     levelInPack = 0;
     currentPack = 0;
     loop = 1;
-    if (!collection) return;
+    if (!collection)
+        return;
     int packs = collection->PacksCount();
     int64_t perLoop = 0;
     for (int p = 0; p < packs; ++p) perLoop += collection->GetPack(p).LevelsCount();
@@ -75,7 +76,8 @@ LevelInfo LevelService::GetLevelInfo(float progress, const std::string& levelNam
 }
 
 LevelInfo LevelService::CurrentLevelInfo(float progress) const {
-    if (!collection) return GetLevelInfo(progress, "", "");
+    if (!collection)
+        return GetLevelInfo(progress, "", "");
     const ILevelPack& pack = collection->GetPack(currentPack);
     return GetLevelInfo(progress, pack.GetLevelName(levelInPack), pack.GetLevelType(levelInPack));
 }
@@ -83,17 +85,22 @@ LevelInfo LevelService::CurrentLevelInfo(float progress) const {
 void LevelService::LevelStarted() {
     levelsPlayed += 1;
     Preferences::SetInt(StoredKeys::LEVELS_PLAYED, levelsPlayed);
-    if (!OnLevelStarted.Empty()) OnLevelStarted.Raise(CurrentLevelInfo(0));
+    if (!OnLevelStarted.Empty())
+        OnLevelStarted.Raise(CurrentLevelInfo(0));
 }
 
 void LevelService::LevelFailed(float progress) {
-    if (!OnLevelFailed.Empty()) OnLevelFailed.Raise(CurrentLevelInfo(progress));
+    if (!OnLevelFailed.Empty())
+        OnLevelFailed.Raise(CurrentLevelInfo(progress));
 }
 
-void LevelService::LevelContinue() { continues += 1; }
+void LevelService::LevelContinue() {
+    continues += 1;
+}
 
 void LevelService::LevelFinished() {
-    if (!OnLevelFinished.Empty()) OnLevelFinished.Raise(CurrentLevelInfo(1));
+    if (!OnLevelFinished.Empty())
+        OnLevelFinished.Raise(CurrentLevelInfo(1));
     currentLevel += 1;
     Preferences::SetInt(StoredKeys::CURRENT_LEVEL, currentLevel);
 }

@@ -60,7 +60,8 @@ public:
     // Reads the stored index and start count and derives pack, level and loop.
     // The collection must outlive its use here (until the next Setup).
     void Setup(const ILevelCollection& collection);
-    LevelInfo GetLevelInfo(float progress, const std::string& levelName, const std::string& levelType) const;
+    LevelInfo GetLevelInfo(float progress, const std::string& levelName,
+                           const std::string& levelType) const;
 
     void LevelStarted();
     void LevelFailed(float progress);

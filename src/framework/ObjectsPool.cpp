@@ -12,19 +12,23 @@ using engine::Ref;
 using engine::SceneObject;
 
 std::string ObjectName(const Object& object) {
-    if (auto* c = dynamic_cast<const engine::Component*>(&object)) return c->Owner().Name();
+    if (auto* c = dynamic_cast<const engine::Component*>(&object))
+        return c->Owner().Name();
     return object.Name();
 }
 
 SceneObject* SceneObjectOf(Object* object) {
-    if (auto* o = dynamic_cast<SceneObject*>(object)) return o;
-    if (auto* c = dynamic_cast<engine::Component*>(object)) return &c->Owner();
+    if (auto* o = dynamic_cast<SceneObject*>(object))
+        return o;
+    if (auto* c = dynamic_cast<engine::Component*>(object))
+        return &c->Owner();
     return nullptr;
 }
 
 IPoolObject* FindPoolObject(const SceneObject& object) {
     for (auto& c : object.Components())
-        if (auto* p = dynamic_cast<IPoolObject*>(c.get())) return p;
+        if (auto* p = dynamic_cast<IPoolObject*>(c.get()))
+            return p;
     return nullptr;
 }
 
@@ -32,8 +36,10 @@ namespace {
 // Script components and scene objects are switched on and off with their copy;
 // built-in components and assets are handed out as they are.
 SceneObject* ActivatedObjectOf(Object* object) {
-    if (auto* o = dynamic_cast<SceneObject*>(object)) return o;
-    if (auto* b = dynamic_cast<engine::Behaviour*>(object)) return &b->Owner();
+    if (auto* o = dynamic_cast<SceneObject*>(object))
+        return o;
+    if (auto* b = dynamic_cast<engine::Behaviour*>(object))
+        return &b->Owner();
     return nullptr;
 }
 }  // namespace
@@ -61,33 +67,41 @@ void ObjectsPool::SpawnObject() {
 Object* ObjectsPool::GetObject() {
     // Copies destroyed with a scene can no longer be handed out.
     std::erase_if(insidePool, [](const Ref<Object>& r) { return !r; });
-    if (insidePool.empty()) SpawnObject();
-    if (insidePool.empty()) return nullptr;
+    if (insidePool.empty())
+        SpawnObject();
+    if (insidePool.empty())
+        return nullptr;
     Ref<Object> copy = insidePool.back();
     insidePool.pop_back();
     outsidePool.push_back(copy);
-    if (SceneObject* o = ActivatedObjectOf(copy.Raw())) o->SetActive(true);
+    if (SceneObject* o = ActivatedObjectOf(copy.Raw()))
+        o->SetActive(true);
     return copy.Raw();
 }
 
 void ObjectsPool::ReturnObject(Object* obj) {
-    if (!obj) return;
-    auto it = std::find_if(outsidePool.begin(), outsidePool.end(), [&](const Ref<Object>& r) { return r.Raw() == obj; });
+    if (!obj)
+        return;
+    auto it = std::find_if(outsidePool.begin(), outsidePool.end(),
+                           [&](const Ref<Object>& r) { return r.Raw() == obj; });
     if (it == outsidePool.end() && dynamic_cast<SceneObject*>(obj))
         it = std::find_if(outsidePool.begin(), outsidePool.end(),
                           [&](const Ref<Object>& r) { return r && SceneObjectOf(r.Raw()) == obj; });
-    if (it == outsidePool.end()) return;
+    if (it == outsidePool.end())
+        return;
     Ref<Object> copy = *it;
     if (SceneObject* o = ActivatedObjectOf(copy.Raw())) {
         IPoolObject* poolObject = FindPoolObject(*o);
         Ref<SceneObject> self(o);
         o->GetTransform().SetParent(&GetTransform(), true);
         o->SetActive(false);
-        if (poolObject && self) poolObject->OnReturnToPool();
+        if (poolObject && self)
+            poolObject->OnReturnToPool();
     }
     // The callbacks above may have handed copies out or in; find it again.
     auto again = std::find(outsidePool.begin(), outsidePool.end(), copy);
-    if (again == outsidePool.end()) return;
+    if (again == outsidePool.end())
+        return;
     outsidePool.erase(again);
     insidePool.push_back(copy);
 }
@@ -108,7 +122,8 @@ void ObjectsPool::Clear() {
 }
 
 ObjectsPool& ObjectsPool::BuildPool(const Object& prefabObject, engine::Transform* parent) {
-    SceneObject& holder = engine::World::Current().CreateObject("Pool_" + ObjectName(prefabObject), parent);
+    SceneObject& holder =
+        engine::World::Current().CreateObject("Pool_" + ObjectName(prefabObject), parent);
     auto& pool = holder.AddComponent<ObjectsPool>();
     pool.prefab = Ref<Object>(&prefabObject);
     pool.SpawnObject();

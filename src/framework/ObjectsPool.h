@@ -31,7 +31,8 @@ public:
 // Ready copies of one template, handed out last-returned first. The template
 // is a scene object or a component of one; copies of a component's object are
 // handed out as that component. Copies only ever come back, never get destroyed here.
-class ObjectsPool final : public engine::Cloneable<ObjectsPool>, public IObjectPool<engine::Object*> {
+class ObjectsPool final : public engine::Cloneable<ObjectsPool>,
+                          public IObjectPool<engine::Object*> {
 public:
     // Sets the template and makes the first copy.
     void Setup(const engine::Object& prefab);
@@ -45,7 +46,8 @@ public:
     // Takes back every handed-out copy.
     void Clear();
 
-    // A new scene object "Pool_" + the template's name under `parent`, with a pool holding one copy.
+    // A new scene object "Pool_" + the template's name under `parent`, with a pool holding one
+    // copy.
     static ObjectsPool& BuildPool(const engine::Object& prefab, engine::Transform* parent);
 
     engine::Object* Prefab() const { return prefab.Raw(); }

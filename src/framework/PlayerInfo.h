@@ -32,7 +32,9 @@ public:
     float CachedPlayerPower() const { return Float(StoredKeys::CACHED_PLAYER_POWER); }
     void SetCachedPlayerPower(float v) { SetFloat(StoredKeys::CACHED_PLAYER_POWER, v); }
     int IsNeedToSendEventOnStart() const { return Int(StoredKeys::IS_NEED_TO_SEND_EVENT_ON_START); }
-    void SetIsNeedToSendEventOnStart(int v) { SetInt(StoredKeys::IS_NEED_TO_SEND_EVENT_ON_START, v); }
+    void SetIsNeedToSendEventOnStart(int v) {
+        SetInt(StoredKeys::IS_NEED_TO_SEND_EVENT_ON_START, v);
+    }
     // 0..1, of the level in play at the last pause or resume.
     float SavedProgress() const { return Float(StoredKeys::SAVED_PROGRESS); }
     void SetSavedProgress(float v) { SetFloat(StoredKeys::SAVED_PROGRESS, v); }
@@ -71,7 +73,10 @@ private:
 // The bombs the player holds; 3 on a fresh install.
 class AbilitiesInfo : public LazySingleton<AbilitiesInfo> {
 public:
-    int BombCount() const { return engine::Preferences::GetInt(StoredKeys::BOMBS_ABILITY, StoredKeys::DEFAULT_BOMB_COUNT); }
+    int BombCount() const {
+        return engine::Preferences::GetInt(StoredKeys::BOMBS_ABILITY,
+                                           StoredKeys::DEFAULT_BOMB_COUNT);
+    }
     void SetBombCount(int v) { engine::Preferences::SetInt(StoredKeys::BOMBS_ABILITY, v); }
 };
 

@@ -8,7 +8,8 @@ namespace Vantrel {
 
 void SimplePoolObject::Update() {
     timer -= engine::Time::DeltaTime();
-    if (timer > 0) return;
+    if (timer > 0)
+        return;
     if (prefabId != 0) {
         Spawner::ReturnObject(prefabId, Owner());
         return;
@@ -17,6 +18,8 @@ void SimplePoolObject::Update() {
     engine::Log::Error("Prefab was created not from pool : " + Owner().Name());
 }
 
-void VfxPoolObject::OnParticleSystemStopped() { Spawner::ReturnObject(prefabId, Owner()); }
+void VfxPoolObject::OnParticleSystemStopped() {
+    Spawner::ReturnObject(prefabId, Owner());
+}
 
 }  // namespace Vantrel

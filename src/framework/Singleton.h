@@ -32,7 +32,8 @@ class LazySingleton {
 public:
     static T& Instance() {
         // Never freed: services outlive every scene and are used until the process ends.
-        if (!instance) instance = new T();
+        if (!instance)
+            instance = new T();
         return *instance;
     }
 

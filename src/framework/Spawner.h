@@ -28,12 +28,13 @@ public:
         return As<T>(Spawn(prefab, position, rotation, parent));
     }
     template <class T>
-    static T* SpawnPrefab(const T& prefab, const engine::Vector3& position, const engine::Quaternion& rotation) {
+    static T* SpawnPrefab(const T& prefab, const engine::Vector3& position,
+                          const engine::Quaternion& rotation) {
         return As<T>(Spawn(prefab, position, rotation, nullptr));
     }
     template <class T>
-    static T* SpawnPrefab(const T& prefab, const engine::Vector3& position, const engine::Quaternion& rotation,
-                          engine::Transform* parent) {
+    static T* SpawnPrefab(const T& prefab, const engine::Vector3& position,
+                          const engine::Quaternion& rotation, engine::Transform* parent) {
         return As<T>(Spawn(prefab, position, rotation, parent));
     }
 
@@ -45,7 +46,9 @@ public:
     // Takes back every copy that is out, in every pool; the pools stay.
     static void Clear();
 
-    const std::unordered_map<int, engine::Ref<ObjectsPool>>& ObjectPoolsById() const { return objectPoolsById; }
+    const std::unordered_map<int, engine::Ref<ObjectsPool>>& ObjectPoolsById() const {
+        return objectPoolsById;
+    }
 
 protected:
     void Awake() override;

@@ -111,10 +111,12 @@ TEST_F(Tweening, RealTimeTweensIgnoreATinyTimeScale) {
 
 TEST_F(Tweening, SlowMotionRampBringsTimeScaleAndPhysicsStepBackInOneRealSecond) {
     Time::SetTimeScale(0.02f);
-    auto ramp = TweenFloat(nullptr, [] { return Time::TimeScale(); }, [](const float& v) { Time::SetTimeScale(v); },
-                           1.0f, 1.0f);
-    ramp->SetEase(Ease::InQuad)->SetIgnoreTimeScale()->OnUpdate(
-        [] { Time::SetFixedDeltaTime(Time::TimeScale() * 0.02f); });
+    auto ramp = TweenFloat(
+        nullptr, [] { return Time::TimeScale(); }, [](const float& v) { Time::SetTimeScale(v); },
+        1.0f, 1.0f);
+    ramp->SetEase(Ease::InQuad)->SetIgnoreTimeScale()->OnUpdate([] {
+        Time::SetFixedDeltaTime(Time::TimeScale() * 0.02f);
+    });
     Frames(30);
     // Quadratic ease-in: a quarter of the way from 0.02 at half time.
     EXPECT_NEAR(Time::TimeScale(), 0.02f + 0.98f * 0.25f, 1e-3f);
@@ -167,8 +169,9 @@ TEST_F(Tweening, ShakeJoltsAroundTheStartAndEndsOnIt) {
 
 TEST_F(Tweening, VerticalSnappedShakeOfAWidgetPositionMovesInWholeUnitsAlongYOnly) {
     Vector2 anchored(10, 40);
-    auto shake = ShakeVector2(nullptr, [&] { return anchored; }, [&](const Vector2& v) { anchored = v; }, 0.5f,
-                              Vector2(0, 5), 50, 180, true, true);
+    auto shake = ShakeVector2(
+        nullptr, [&] { return anchored; }, [&](const Vector2& v) { anchored = v; }, 0.5f,
+        Vector2(0, 5), 50, 180, true, true);
     bool moved = false;
     for (int i = 0; i < 30; ++i) {
         Frames(1);
@@ -228,8 +231,9 @@ TEST_F(Tweening, ATweenWhoseTargetWasDestroyedStopsWithoutTouchingItOrCallingBac
     bool called = false;
     auto tween = TweenScale(*t, 2.0f, 1.0f);
     tween->OnUpdate([&] { called = true; })->OnComplete([&] { called = true; });
-    auto colour = TweenColor(&doomed, [] { return Vector4(0); }, [&](const Vector4&) { called = true; },
-                             Vector4(1), 1.0f);
+    auto colour = TweenColor(
+        &doomed, [] { return Vector4(0); }, [&](const Vector4&) { called = true; }, Vector4(1),
+        1.0f);
     Destroy(doomed);
     Frames(1);  // the destroy takes effect at the end of this frame; the tweens ran before it
     called = false;
@@ -285,7 +289,9 @@ TEST_F(Tweening, ATweenMadeInACompletionCallbackStartsOnTheNextFrame) {
 
 TEST_F(Tweening, SequencePlaysAppendedStepsInTurnAndJoinedStepsTogether) {
     std::vector<std::string> log;
-    auto note = [&](const std::string& what) { log.push_back(what + "@" + std::to_string(Time::FrameCount())); };
+    auto note = [&](const std::string& what) {
+        log.push_back(what + "@" + std::to_string(Time::FrameCount()));
+    };
     auto move = TweenLocalPosition(*box, Vector3(1, 0, 0), 1.0f);
     move->SetEase(Ease::Linear);
     auto grow = TweenScale(*box, 2.0f, 1.0f);
@@ -293,7 +299,8 @@ TEST_F(Tweening, SequencePlaysAppendedStepsInTurnAndJoinedStepsTogether) {
     auto moveOn = TweenLocalPosition(*box, Vector3(3, 0, 0), 1.0f);
     moveOn->SetEase(Ease::Linear);
     auto sequence = NewSequence();
-    sequence->Append(move)->Join(grow)->AppendInterval(0.5f)->AppendCallback([&] { note("callback"); });
+    sequence->Append(move)->Join(grow)->AppendInterval(0.5f)->AppendCallback(
+        [&] { note("callback"); });
     sequence->Append(moveOn)->OnComplete([&] { note("complete"); });
     EXPECT_FLOAT_EQ(sequence->Duration(), 2.5f);
 
@@ -317,7 +324,8 @@ TEST_F(Tweening, InsertPlacesAStepAtItsTimeWhateverCameBefore) {
     auto sequence = NewSequence();
     auto move = TweenLocalPosition(*box, Vector3(2, 0, 0), 2.0f);
     move->SetEase(Ease::Linear);
-    auto fade = TweenFloat(nullptr, [&] { return alpha; }, [&](const float& v) { alpha = v; }, 1.0f, 0.5f);
+    auto fade = TweenFloat(
+        nullptr, [&] { return alpha; }, [&](const float& v) { alpha = v; }, 1.0f, 0.5f);
     fade->SetEase(Ease::Linear);
     int calls = 0;
     sequence->Append(move)->Insert(1.0f, fade)->InsertCallback(0.25f, [&] { ++calls; });

@@ -23,7 +23,9 @@ struct Recorded {
 class RecordingSdk final : public IAnalyticsSdk {
 public:
     explicit RecordingSdk(std::vector<Recorded>& log) : log_(log) {}
-    void ReportEvent(const std::string& name) override { log_.push_back({"sdk", name, std::nullopt}); }
+    void ReportEvent(const std::string& name) override {
+        log_.push_back({"sdk", name, std::nullopt});
+    }
     void ReportEvent(const std::string& name, const AnalyticsParameters& p) override {
         log_.push_back({"sdk", name, p});
     }
@@ -36,7 +38,9 @@ private:
 class RecordingEngine final : public IEngineAnalytics {
 public:
     explicit RecordingEngine(std::vector<Recorded>& log) : log_(log) {}
-    void CustomEvent(const std::string& name) override { log_.push_back({"engine", name, std::nullopt}); }
+    void CustomEvent(const std::string& name) override {
+        log_.push_back({"engine", name, std::nullopt});
+    }
     void CustomEvent(const std::string& name, const AnalyticsParameters& p) override {
         log_.push_back({"engine", name, p});
     }
@@ -72,13 +76,17 @@ protected:
     std::vector<const Recorded*> Named(const std::string& name) const {
         std::vector<const Recorded*> out;
         for (auto& r : log)
-            if (r.name == name) out.push_back(&r);
+            if (r.name == name)
+                out.push_back(&r);
         return out;
     }
     static AnalyticsParameters Common(int number, int count) {
-        return {{"level_number", number},         {"level_name", std::string("castle_a")},
-                {"level_count", count},           {"level_diff", std::string("medium")},
-                {"level_type", std::string("gold")}, {"game_mode", std::string("classic")}};
+        return {{"level_number", number},
+                {"level_name", std::string("castle_a")},
+                {"level_count", count},
+                {"level_diff", std::string("medium")},
+                {"level_type", std::string("gold")},
+                {"game_mode", std::string("classic")}};
     }
 };
 
@@ -108,10 +116,14 @@ TEST_F(Analytics, FinishParametersFollowTheResult) {
     };
     // Started at 100 s; the level ends 83.7 s later.
     const Case cases[] = {
-        {"win", [](LevelService& l) { l.LevelFinished(); },
-         {{"result", std::string("win")}, {"progress", 100.0f}, {"continue", 0}, {"time", 83}}, "float"},
-        {"lose", [](LevelService& l) { l.LevelFailed(0.456f); },
-         {{"result", std::string("lose")}, {"progress", 45}, {"continue", 0}, {"time", 83}}, "int"},
+        {"win",
+         [](LevelService& l) { l.LevelFinished(); },
+         {{"result", std::string("win")}, {"progress", 100.0f}, {"continue", 0}, {"time", 83}},
+         "float"},
+        {"lose",
+         [](LevelService& l) { l.LevelFailed(0.456f); },
+         {{"result", std::string("lose")}, {"progress", 45}, {"continue", 0}, {"time", 83}},
+         "int"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +150,10 @@ TEST_F(Analytics, LevelLeftInAnEarlierRunReportsItsSavedDurationAndProgress) {
     auto finishes = Named("level_finish");
     ASSERT_EQ(finishes.size(), 2u);
     AnalyticsParameters expected = Common(1, 0);
-    expected.Set("result", std::string("leave")).Set("progress", 99).Set("continue", 0).Set("time", 41);
+    expected.Set("result", std::string("leave"))
+        .Set("progress", 99)
+        .Set("continue", 0)
+        .Set("time", 41);
     EXPECT_EQ(*finishes[0]->parameters, expected);
 }
 
@@ -184,7 +199,8 @@ TEST(EngineAnalyticsAdapter, WritesOneInfoLinePerEvent) {
     engine::LogCapture capture;
     LogEngineAnalytics adapter;
     adapter.CustomEvent("see_bombs_ads_popup");
-    adapter.CustomEvent("rate_us", {{"rate_result", 4}, {"show_reason", std::string("first_appearance")}});
+    adapter.CustomEvent("rate_us",
+                        {{"rate_result", 4}, {"show_reason", std::string("first_appearance")}});
     ASSERT_EQ(capture.Entries().size(), 2u);
     EXPECT_EQ(capture.Entries()[0].level, engine::LogLevel::Info);
     EXPECT_EQ(capture.Entries()[0].text, "Analytics event see_bombs_ads_popup");

@@ -25,7 +25,8 @@ protected:
     std::string Print(bool summary, int* code = nullptr) {
         std::ostringstream out, err;
         int rc = PrintEvents(folder.Path(), summary, out, err);
-        if (code) *code = rc;
+        if (code)
+            *code = rc;
         return out.str() + err.str();
     }
 };
@@ -45,14 +46,16 @@ TEST_F(EventStore, PrintsEventsOldestFirstWithTheirParametersAndKinds) {
     auto sdk = Open();
     sdk->ReportEvent("level_start", {{"level_number", 1}, {"level_name", std::string("draka")}});
     clock += 61;
-    sdk->ReportEvent("level_finish", {{"result", std::string("win")}, {"progress", 100.0f}, {"time", 61}});
+    sdk->ReportEvent("level_finish",
+                     {{"result", std::string("win")}, {"progress", 100.0f}, {"time", 61}});
     clock += 1;
     sdk->ReportEvent("give_x2_result");
     sdk->SendBufferedEvents();
-    EXPECT_EQ(Print(false),
-              "2026-12-23T09:00:00Z level_start {\"level_number\":1,\"level_name\":\"draka\"}\n"
-              "2026-12-23T09:01:01Z level_finish {\"result\":\"win\",\"progress\":100.0,\"time\":61}\n"
-              "2026-12-23T09:01:02Z give_x2_result {}\n");
+    EXPECT_EQ(
+        Print(false),
+        "2026-12-23T09:00:00Z level_start {\"level_number\":1,\"level_name\":\"draka\"}\n"
+        "2026-12-23T09:01:01Z level_finish {\"result\":\"win\",\"progress\":100.0,\"time\":61}\n"
+        "2026-12-23T09:01:02Z give_x2_result {}\n");
 }
 
 TEST_F(EventStore, ClosingTheAdapterKeepsWhatWasBuffered) {
@@ -104,7 +107,8 @@ TEST_F(EventStore, SummaryCountsEventsByNameAndFinishesByResult) {
 
 TEST_F(EventStore, AFolderWithoutEventsSaysSo) {
     int code = -1;
-    EXPECT_EQ(Print(true, &code), "No analytics events recorded in " + folder.Path().string() + "\n");
+    EXPECT_EQ(Print(true, &code),
+              "No analytics events recorded in " + folder.Path().string() + "\n");
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / SqliteAnalyticsSdk::EVENTS_FILE));
 }
@@ -112,7 +116,8 @@ TEST_F(EventStore, AFolderWithoutEventsSaysSo) {
 TEST_F(EventStore, AnUnreadableFileIsMovedAsideAndANewOneStarted) {
     {
         std::ofstream junk(folder.Path() / SqliteAnalyticsSdk::EVENTS_FILE);
-        junk << "this is not a database, just some text that is long enough to look like a header......";
+        junk << "this is not a database, just some text that is long enough to look like a "
+                "header......";
     }
     int code = -1;
     EXPECT_NE(Print(false, &code).find("Cannot read the analytics events"), std::string::npos);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "FrameworkFixture.h"
+#include "engine/core/Log.h"
 #include "framework/LevelService.h"
 #include "framework/StoredKeys.h"
 
@@ -34,10 +34,13 @@ private:
 class Catalogue final : public ILevelCollection {
 public:
     explicit Catalogue(std::vector<int> counts) {
-        for (size_t i = 0; i < counts.size(); ++i) packs_.emplace_back(int(i), counts[i], &nameCalls);
+        for (size_t i = 0; i < counts.size(); ++i)
+            packs_.emplace_back(int(i), counts[i], &nameCalls);
     }
     int PacksCount() const override { return int(packs_.size()); }
-    const ILevelPack& GetPack(int pack) const override { return packs_[size_t(pack) % packs_.size()]; }
+    const ILevelPack& GetPack(int pack) const override {
+        return packs_[size_t(pack) % packs_.size()];
+    }
     mutable int nameCalls = 0;
 
 private:
@@ -67,7 +70,8 @@ TEST_F(LevelSequence, StoredIndexMapsToPackLevelAndLoop) {
         int index, pack, level, loop;
     };
     const Case cases[] = {
-        {0, 0, 0, 1}, {9, 0, 9, 1}, {10, 1, 0, 1}, {29, 2, 9, 1}, {30, 3, 0, 2}, {35, 3, 5, 2}, {95, 9, 5, 4},
+        {0, 0, 0, 1},  {9, 0, 9, 1},  {10, 1, 0, 1}, {29, 2, 9, 1},
+        {30, 3, 0, 2}, {35, 3, 5, 2}, {95, 9, 5, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -83,7 +87,8 @@ TEST_F(LevelSequence, StoredIndexMapsToPackLevelAndLoop) {
 
 TEST_F(LevelSequence, PacksOfDifferentSizesAreWalkedInTurn) {
     Catalogue uneven{{3, 5}};
-    store.SetInt(StoredKeys::CURRENT_LEVEL, 12);  // 3 + 5 + 3 = 11: second pack of the second loop, level 1
+    store.SetInt(StoredKeys::CURRENT_LEVEL,
+                 12);  // 3 + 5 + 3 = 11: second pack of the second loop, level 1
     service.Setup(uneven);
     LevelSequenceInfo info = service.CurrentSequenceInfo();
     EXPECT_EQ(info.pack, 3);

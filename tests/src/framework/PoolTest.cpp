@@ -54,7 +54,9 @@ TEST_F(Pools, ReusesTheCopyReturnedLastFirst) {
     EXPECT_FALSE(b->ActiveSelf());
     EXPECT_EQ(Spawn(), b);
     EXPECT_EQ(Spawn(), a);
-    EXPECT_EQ(Spawner::GetPool(*arrow).InsidePool().size() + Spawner::GetPool(*arrow).OutsidePool().size(), 2u);
+    EXPECT_EQ(Spawner::GetPool(*arrow).InsidePool().size() +
+                  Spawner::GetPool(*arrow).OutsidePool().size(),
+              2u);
 }
 
 TEST_F(Pools, SpawnWithAParentPlacesTheCopyAtItsWorldPoseAsItsChild) {

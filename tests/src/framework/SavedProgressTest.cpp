@@ -29,33 +29,42 @@ struct FloatKey {
     std::function<void(float)> write;
 };
 
-PlayerInfo& P() { return PlayerInfo::Instance(); }
+PlayerInfo& P() {
+    return PlayerInfo::Instance();
+}
 
 const IntKey INT_KEYS[] = {
     {"G_PlayerMoney", 0, [] { return P().Money(); }, [](int v) { P().SetMoney(v); }},
-    {"G_StartMoneyGiven", 0, [] { return P().StartMoneyGiven(); }, [](int v) { P().SetStartMoneyGiven(v); }},
+    {"G_StartMoneyGiven", 0, [] { return P().StartMoneyGiven(); },
+     [](int v) { P().SetStartMoneyGiven(v); }},
     {"G_CastleLevel", 0, [] { return P().CastleLevel(); }, [](int v) { P().SetCastleLevel(v); }},
     {"G_GearLevel", 0, [] { return P().GearLevel(); }, [](int v) { P().SetGearLevel(v); }},
     {"G_ArmyLevel", 0, [] { return P().ArmyLevel(); }, [](int v) { P().SetArmyLevel(v); }},
     {"G_CurrentCountAdsUpgrade", 0, [] { return P().CurrentCountAdsUpgrade(); },
      [](int v) { P().SetCurrentCountAdsUpgrade(v); }},
-    {"G_PlayerLevelUps", 0, [] { return P().PlayerLevelUps(); }, [](int v) { P().SetPlayerLevelUps(v); }},
+    {"G_PlayerLevelUps", 0, [] { return P().PlayerLevelUps(); },
+     [](int v) { P().SetPlayerLevelUps(v); }},
     {"G_WinsUnilDifficultyUps", 0, [] { return P().WinsUnilDifficultyUps(); },
      [](int v) { P().SetWinsUnilDifficultyUps(v); }},
     {"G_IsNeedToSendEventOnStart", 0, [] { return P().IsNeedToSendEventOnStart(); },
      [](int v) { P().SetIsNeedToSendEventOnStart(v); }},
     {"G_LastGameWin", 0, [] { return P().LastGameWin(); }, [](int v) { P().SetLastGameWin(v); }},
-    {"G_RateUsShowCount", 0, [] { return P().RateUsShowCount(); }, [](int v) { P().SetRateUsShowCount(v); }},
+    {"G_RateUsShowCount", 0, [] { return P().RateUsShowCount(); },
+     [](int v) { P().SetRateUsShowCount(v); }},
     {"G_RateUsUsed", 0, [] { return P().RateUsUsed(); }, [](int v) { P().SetRateUsUsed(v); }},
     {"G_BombsAbility", 3, [] { return AbilitiesInfo::Instance().BombCount(); },
      [](int v) { AbilitiesInfo::Instance().SetBombCount(v); }},
 };
 
 const FloatKey FLOAT_KEYS[] = {
-    {"G_CachedPlayerPower", [] { return P().CachedPlayerPower(); }, [](float v) { P().SetCachedPlayerPower(v); }},
-    {"G_SavedProgress", [] { return P().SavedProgress(); }, [](float v) { P().SetSavedProgress(v); }},
-    {"G_SavedLevelTime", [] { return P().SavedLevelTime(); }, [](float v) { P().SetSavedLevelTime(v); }},
-    {"G_SavedGameTime", [] { return P().SavedGameTime(); }, [](float v) { P().SetSavedGameTime(v); }},
+    {"G_CachedPlayerPower", [] { return P().CachedPlayerPower(); },
+     [](float v) { P().SetCachedPlayerPower(v); }},
+    {"G_SavedProgress", [] { return P().SavedProgress(); },
+     [](float v) { P().SetSavedProgress(v); }},
+    {"G_SavedLevelTime", [] { return P().SavedLevelTime(); },
+     [](float v) { P().SetSavedLevelTime(v); }},
+    {"G_SavedGameTime", [] { return P().SavedGameTime(); },
+     [](float v) { P().SetSavedGameTime(v); }},
 };
 
 }  // namespace
