@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace Vantrel {
+
+// Marks a static operation without arguments as a debug operation and gives
+// its button text.
+class DebugMethodAttribute {
+public:
+    explicit DebugMethodAttribute(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+// A static operation without arguments, with the name it has in code.
+struct DebugMethod {
+    std::string name;
+    void (*function)() = nullptr;
+};
+
+// Debug operations registered by the code that owns them (see DEBUG_METHOD).
+class DebugMethods {
+public:
+    struct Entry {
+        DebugMethod method;
+        DebugMethodAttribute attribute;
+    };
+    static bool Register(DebugMethod method, DebugMethodAttribute attribute);
+    static const std::vector<Entry>& All();
+};
+
+// Builds, at run time, a column of buttons in the top-left corner of its
+// canvas; each runs one debug operation. Grey labels may sit between them.
+class DebugMenu final : public engine::Cloneable<DebugMenu> {
+public:
+    void AddMethod(const DebugMethod& method, const DebugMethodAttribute& attribute);
+    void AddLabel(const std::string& label);
+    // Removes the buttons; labels and the column stay.
+    void Clear();
+    // Adds a button for every registered debug operation, in registration order.
+    void AddRegisteredMethods();
+
+    engine::SceneObject* MethodsGroup() const { return methodsGroup.Get(); }
+    const std::vector<engine::Ref<engine::SceneObject>>& Widgets() const { return widgets; }
+
+private:
+    void CreateMethodsGroup();
+
+    engine::Ref<engine::SceneObject> methodsGroup;
+    std::vector<engine::Ref<engine::SceneObject>> widgets;
+};
+
+}  // namespace Vantrel
+
+// Registers a static debug operation with its button text, beside its definition:
+// DEBUG_METHOD(Level, DebugWin, "Win");
+#define DEBUG_METHOD(CLASS, METHOD, TEXT)                                                             \
+    static const bool debug_method_registered_##CLASS##_##METHOD = ::Vantrel::DebugMethods::Register( \
+        ::Vantrel::DebugMethod{#METHOD, &CLASS::METHOD}, ::Vantrel::DebugMethodAttribute(TEXT))

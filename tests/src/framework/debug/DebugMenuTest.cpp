@@ -1,0 +1,153 @@
+#include <gmock/gmock.h>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "src/framework/debug/BuildVersion.h"
+#include "src/framework/debug/DebugMenu.h"
+#include "support/HeadlessWorld.h"
+
+namespace {
+
+using namespace engine;
+using Vantrel::DebugMenu;
+using Vantrel::DebugMethod;
+using Vantrel::DebugMethodAttribute;
+
+int winCalls = 0;
+int loseCalls = 0;
+
+struct Cheats {
+    static void DebugWin() { ++winCalls; }
+    static void DebugLose() { ++loseCalls; }
+};
+DEBUG_METHOD(Cheats, DebugWin, "Win");
+DEBUG_METHOD(Cheats, DebugLose, "Lose");
+
+class DebugMenuTest : public testing_support::HeadlessWorld {
+protected:
+    InputSystem& input = world.System<InputSystem>();
+    UiSystem& ui = world.System<UiSystem>();
+    DebugMenu* menu = nullptr;
+
+    void SetUp() override {
+        winCalls = loseCalls = 0;
+        input.SetScreenSize(1080, 1920);
+        RectTransform& canvas = CreateUiObject("Canvas");
+        canvas.Owner().AddComponent<Canvas>();
+        canvas.Owner().AddComponent<CanvasScaler>();
+        RectTransform& holder = CreateUiObject("Debug", canvas);
+        holder.Stretch();
+        menu = &holder.Owner().AddComponent<DebugMenu>();
+    }
+    static DebugMethod Method(const char* name, void (*f)()) { return DebugMethod{name, f}; }
+    std::vector<std::string> ColumnNames() const {
+        std::vector<std::string> names;
+        for (Transform* child : menu->MethodsGroup()->GetTransform().Children()) names.push_back(child->Owner().Name());
+        return names;
+    }
+    void Tap(Vector2 p) {
+        input.PointerDown(0, p);
+        Frames(1);
+        input.PointerUp(0, p);
+        Frames(1);
+    }
+};
+
+TEST_F(DebugMenuTest, FirstAdditionCreatesTheColumnAndLaterOnesReuseIt) {
+    EXPECT_EQ(menu->MethodsGroup(), nullptr);
+    menu->AddLabel("Cheats");
+    SceneObject* column = menu->MethodsGroup();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->Name(), "Methods");
+    menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win"));
+    EXPECT_EQ(menu->MethodsGroup(), column);
+    EXPECT_EQ(menu->GetTransform().ChildCount(), 1u);
+    EXPECT_THAT(ColumnNames(), ::testing::ElementsAre("Label", "DebugWin"));
+}
+
+TEST_F(DebugMenuTest, ThreeButtonsAndALabelMakeAColumn200By135HangingFromTheTopLeft) {
+    menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win"));
+    menu->AddMethod(Method("DebugLose", &Cheats::DebugLose), DebugMethodAttribute("Lose"));
+    menu->AddLabel("Money");
+    menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win again"));
+    Frames(1);
+    auto* column = menu->MethodsGroup()->GetComponent<RectTransform>();
+    EXPECT_EQ(column->Size(), Vector2(200, 135));
+    EXPECT_EQ(column->AnchoredPosition(), Vector2(30, -30));
+    EXPECT_EQ(column->AnchorMin(), Vector2(0, 1));
+    EXPECT_EQ(column->AnchorMax(), Vector2(0, 1));
+    EXPECT_EQ(column->Pivot(), Vector2(0, 1));
+    Rect screen = column->ScreenRect();
+    EXPECT_EQ(screen, Rect(30, 1920 - 30 - 135, 200, 135));
+    // Rows of 30 with 5 between, from the top.
+    auto& rows = menu->MethodsGroup()->GetTransform().Children();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Rect row = rows[i]->Owner().GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_EQ(row, Rect(30, 1920 - 30 - 30 - 35 * float(i), 200, 30)) << "row " << i;
+    }
+}
+
+TEST_F(DebugMenuTest, ButtonsAndLabelsShowTheirTextsInTheirLook) {
+    menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win"));
+    menu->AddLabel("Money");
+    auto& rows = menu->MethodsGroup()->GetTransform().Children();
+    auto* buttonText = rows[0]->Find("Name")->Owner().GetComponent<Text>();
+    ASSERT_NE(buttonText, nullptr);
+    EXPECT_EQ(buttonText->GetText(), "Win");
+    EXPECT_EQ(buttonText->FontSize(), 25);
+    EXPECT_EQ(buttonText->Alignment(), TextAnchor::MiddleCenter);
+    EXPECT_EQ(buttonText->Color(), Color(0, 0, 0, 1));
+    EXPECT_EQ(rows[0]->Owner().GetComponent<Image>()->Color(), Color(1, 1, 1, 1));
+    auto* labelText = rows[1]->Find("Text")->Owner().GetComponent<Text>();
+    ASSERT_NE(labelText, nullptr);
+    EXPECT_EQ(labelText->GetText(), "Money");
+    EXPECT_EQ(labelText->FontSize(), 18);
+    EXPECT_EQ(rows[1]->Owner().GetComponent<Image>()->Color(), Color(0.75f, 0.75f, 0.75f, 1));
+    EXPECT_EQ(rows[1]->Owner().GetComponent<Button>(), nullptr);
+}
+
+TEST_F(DebugMenuTest, ClickingAButtonRunsItsOperationOncePerClick) {
+    menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win"));
+    menu->AddMethod(Method("DebugLose", &Cheats::DebugLose), DebugMethodAttribute("Lose"));
+    Frames(1);
+    Vector2 second(130, 1920 - 30 - 35 - 15);
+    Tap(second);
+    Tap(second);
+    EXPECT_EQ(loseCalls, 2);
+    EXPECT_EQ(winCalls, 0);
+}
+
+TEST_F(DebugMenuTest, ClearRemovesTheButtonsAndKeepsLabelsAndTheColumn) {
+    menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win"));
+    menu->AddLabel("Money");
+    menu->AddMethod(Method("DebugLose", &Cheats::DebugLose), DebugMethodAttribute("Lose"));
+    menu->Clear();
+    Frames(1);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_TRUE(menu->Widgets().empty());
+    EXPECT_THAT(ColumnNames(), ::testing::ElementsAre("Label"));
+    EXPECT_EQ(menu->MethodsGroup()->GetComponent<RectTransform>()->Size().y, 30);
+}
+
+TEST_F(DebugMenuTest, RegisteredOperationsBecomeButtonsInRegistrationOrder) {
+    menu->AddRegisteredMethods();
+    std::vector<std::string> texts;
+    for (auto& w : menu->Widgets()) texts.push_back(w->GetTransform().Find("Name")->Owner().GetComponent<Text>()->GetText());
+    EXPECT_THAT(texts, ::testing::ElementsAre("Win", "Lose"));
+    EXPECT_THAT(ColumnNames(), ::testing::ElementsAre("DebugWin", "DebugLose"));
+}
+
+TEST(BuildVersion, CarriesTheBuildNumberUnderItsFixedResourceName) {
+    World world;
+    auto& version = Vantrel::BuildVersion::Load(world);
+    EXPECT_EQ(&Vantrel::BuildVersion::Load(world), &version) << "one asset per world";
+    EXPECT_EQ(version.Name(), Vantrel::BuildVersion::ResourcePath);
+    EXPECT_FALSE(version.BuildNumber.empty());
+    EXPECT_EQ(version.BuildNumber.find('"'), std::string::npos);
+}
+
+}  // namespace
