@@ -393,3 +393,21 @@ TEST_F(Tweening, SequenceStepWhoseTargetDiesIsSkippedWhileTheRestPlays) {
     EXPECT_TRUE(done);
     EXPECT_FLOAT_EQ(box->LocalPosition().x, 1);
 }
+
+TEST_F(Tweening, YoyoSequencePlaysItsStepsBackwardsOnEveryOtherLoop) {
+    auto first = TweenLocalPosition(*box, Vector3(1, 0, 0), 0.5f);
+    first->SetEase(Ease::Linear);
+    auto second = TweenLocalPosition(*box, Vector3(2, 0, 0), 0.5f);
+    second->SetEase(Ease::Linear);
+    auto sequence = NewSequence();
+    sequence->Append(first)->Append(second)->SetLoops(2, LoopType::Yoyo);
+    const std::pair<int, float> checkpoints[] = {{45, 1.5f}, {75, 1.5f}, {105, 0.5f}, {120, 0.0f}};
+    int frame = 0;
+    for (auto [at, x] : checkpoints) {
+        SCOPED_TRACE(at);
+        Frames(at - frame);
+        frame = at;
+        EXPECT_NEAR(box->LocalPosition().x, x, 1e-3f);
+    }
+    EXPECT_TRUE(sequence->IsComplete());
+}
