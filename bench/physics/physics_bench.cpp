@@ -14,20 +14,24 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/BoxField.h"  // from tests/
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/BoxField.h"  // from tests/
 
 using namespace engine;
 
 namespace {
 
-constexpr int STEPS = 100;     // two seconds: the fall, the landing and the settling
-constexpr int SETTLE = 150;    // steps before the queries run
+constexpr int STEPS = 100;   // two seconds: the fall, the landing and the settling
+constexpr int SETTLE = 150;  // steps before the queries run
 constexpr float STEP = 0.02f;
 
-btVector3 Bt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-btQuaternion Bt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+btVector3 Bt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+btQuaternion Bt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 
 // The same scene built with plain Bullet calls, configured as our layer configures its world.
 struct RawField {
@@ -46,24 +50,28 @@ struct RawField {
         for (int i = 0; i < box_field::TILES; ++i) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(&tileShape);
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(box_field::TilePosition(i))));
+            o->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), Bt(box_field::TilePosition(i))));
             o->setFriction(0.6f);
             o->setUserIndex(box_field::TILE_LAYER);
-            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            world.addCollisionObject(
+                o.get(), btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             tiles.push_back(std::move(o));
         }
         btVector3 inertia;
         crateShape.calculateLocalInertia(box_field::CRATE_MASS, inertia);
         for (int i = 0; i < box_field::CRATES; ++i) {
             box_field::Pose pose = box_field::CratePose(i);
-            btRigidBody::btRigidBodyConstructionInfo info(box_field::CRATE_MASS, nullptr, &crateShape, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(box_field::CRATE_MASS, nullptr,
+                                                          &crateShape, inertia);
             info.m_startWorldTransform = btTransform(Bt(pose.rotation), Bt(pose.position));
             info.m_friction = 0.6f;
-            info.m_angularDampingFactor = 1 - std::exp(-0.05f);  // the layer's default angular drag
+            info.m_angularDamping = 1 - std::exp(-0.05f);  // the layer's default angular drag
             auto b = std::make_unique<btRigidBody>(info);
             b->setUserIndex(box_field::CRATE_LAYER);
-            world.addRigidBody(b.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            world.addRigidBody(b.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
             crates.push_back(std::move(b));
         }
     }
@@ -163,7 +171,8 @@ void RaysLayer(benchmark::State& state) {
     state.counters["hits"] = hits;
 }
 
-// Collects each overlapping object once, as a raw Bullet user would (points of one pair come together).
+// Collects each overlapping object once, as a raw Bullet user would (points of one pair come
+// together).
 struct RawOverlap final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* query = nullptr;
     const btCollisionObject** out = nullptr;
@@ -171,11 +180,14 @@ struct RawOverlap final : btCollisionWorld::ContactResultCallback {
     int count = 0;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        const btCollisionObject* o = w0->getCollisionObject() == query ? w1->getCollisionObject()
-                                                                        : w0->getCollisionObject();
-        if (count > 0 && out[count - 1] == o) return 0;
-        if (count < capacity) out[count++] = o;
+        if (cp.getDistance() > 0)
+            return 0;
+        const btCollisionObject* o =
+            w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (count > 0 && out[count - 1] == o)
+            return 0;
+        if (count < capacity)
+            out[count++] = o;
         return 0;
     }
 };
@@ -190,7 +202,8 @@ void OverlapsRaw(benchmark::State& state) {
             btBoxShape box(Bt(box_field::OVERLAP_HALF_EXTENTS));
             btCollisionObject query;
             query.setCollisionShape(&box);
-            query.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(box_field::OverlapCentre(i))));
+            query.setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), Bt(box_field::OverlapCentre(i))));
             RawOverlap cb;
             cb.query = &query;
             cb.out = buffer.data();
@@ -209,8 +222,9 @@ void OverlapsLayer(benchmark::State& state) {
     for (auto _ : state) {
         found = 0;
         for (int i = 0; i < box_field::OVERLAPS; ++i)
-            found += f.physics.OverlapBoxNonAlloc(box_field::OverlapCentre(i), box_field::OVERLAP_HALF_EXTENTS, buffer,
-                                                  math::Identity(), ALL_LAYERS, QueryTriggerInteraction::Ignore);
+            found += f.physics.OverlapBoxNonAlloc(
+                box_field::OverlapCentre(i), box_field::OVERLAP_HALF_EXTENTS, buffer,
+                math::Identity(), ALL_LAYERS, QueryTriggerInteraction::Ignore);
     }
     state.counters["found"] = found;
 }
@@ -234,7 +248,8 @@ public:
         for (const char* work : {"step", "rays", "overlaps"}) {
             auto raw = medians_.find(std::string(work) + "/raw");
             auto layer = medians_.find(std::string(work) + "/layer");
-            if (raw == medians_.end() || layer == medians_.end()) continue;
+            if (raw == medians_.end() || layer == medians_.end())
+                continue;
             std::printf("%-10s %10.3fms %10.3fms %7.2fx\n", work, raw->second, layer->second,
                         layer->second / raw->second);
         }

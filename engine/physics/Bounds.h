@@ -21,13 +21,16 @@ struct Bounds {
         center = (min + max) * 0.5f;
         extents = (max - min) * 0.5f;
     }
-    void Encapsulate(const Vector3& point) { SetMinMax(glm::min(Min(), point), glm::max(Max(), point)); }
+    void Encapsulate(const Vector3& point) {
+        SetMinMax(glm::min(Min(), point), glm::max(Max(), point));
+    }
     void Encapsulate(const Bounds& other) {
         SetMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
     }
     bool Contains(const Vector3& p) const {
         Vector3 lo = Min(), hi = Max();
-        return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
+        return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y &&
+               p.z <= hi.z;
     }
     bool Intersects(const Bounds& o) const {
         Vector3 d = glm::abs(center - o.center), e = extents + o.extents;

@@ -22,11 +22,16 @@ constexpr float MIN_SIZE = 1e-4f;
 Collider::Collider() = default;
 
 Collider::Collider(const Collider& other)
-    : Component(other), center_(other.center_), isTrigger_(other.isTrigger_), material_(other.material_) {}
+    : Component(other),
+      center_(other.center_),
+      isTrigger_(other.isTrigger_),
+      material_(other.material_) {}
 
 Collider::~Collider() {
-    // Normally gone already through OnDisable; a collider destroyed some other way must not linger in Bullet.
-    if (system_) system_->Impl().RemoveCollider(*this);
+    // Normally gone already through OnDisable; a collider destroyed some other way must not linger
+    // in Bullet.
+    if (system_)
+        system_->Impl().RemoveCollider(*this);
 }
 
 void Collider::OnEnable() {
@@ -35,21 +40,25 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (system_) system_->Impl().RemoveCollider(*this);
+    if (system_)
+        system_->Impl().RemoveCollider(*this);
     system_ = nullptr;
 }
 
 void Collider::OnTransformParentChanged() {
-    if (system_) system_->Impl().MarkOwnerDirty(*this);
+    if (system_)
+        system_->Impl().MarkOwnerDirty(*this);
 }
 
 void Collider::ShapeChanged() {
     shapeDirty_ = true;
-    if (system_) system_->Impl().ColliderChanged(*this);
+    if (system_)
+        system_->Impl().ColliderChanged(*this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {
-    if (trigger == isTrigger_) return;
+    if (trigger == isTrigger_)
+        return;
     isTrigger_ = trigger;
     ShapeChanged();
 }
@@ -66,7 +75,8 @@ void Collider::SetSharedMaterial(PhysicsMaterial* material) {
 
 Rigidbody* Collider::AttachedRigidbody() const {
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        if (Rigidbody* rb = t->Owner().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+        if (Rigidbody* rb = t->Owner().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled())
+            return rb;
     return nullptr;
 }
 
@@ -93,7 +103,8 @@ Bounds BoxCollider::GetBounds() const {
     Matrix4 w = GetTransform().LocalToWorldMatrix() * glm::translate(Matrix4(1), Center()) *
                 glm::scale(Matrix4(1), size_);
     Vector3 e;
-    for (int r = 0; r < 3; ++r) e[r] = 0.5f * (std::abs(w[0][r]) + std::abs(w[1][r]) + std::abs(w[2][r]));
+    for (int r = 0; r < 3; ++r)
+        e[r] = 0.5f * (std::abs(w[0][r]) + std::abs(w[1][r]) + std::abs(w[2][r]));
     Bounds b;
     b.center = Vector3(w[3]);
     b.extents = e;
@@ -115,12 +126,14 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale) const {
-    float r = std::abs(radius_) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    float r =
+        std::abs(radius_) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     return std::make_unique<btSphereShape>(std::max(r, MIN_SIZE));
 }
 
 float SphereCollider::Volume(const Vector3& scale) const {
-    float r = std::abs(radius_) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    float r =
+        std::abs(radius_) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     return 4.0f / 3.0f * PI * r * r * r;
 }
 
@@ -164,7 +177,9 @@ namespace {
 // Radius and full height of a capsule at this scale.
 void CapsuleSize(float radius, float height, int axis, const Vector3& scale, float& r, float& h) {
     Vector3 s = glm::abs(scale);
-    float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+    float across = axis == 0   ? std::max(s.y, s.z)
+                   : axis == 1 ? std::max(s.x, s.z)
+                               : std::max(s.x, s.y);
     r = std::max(std::abs(radius) * across, MIN_SIZE);
     h = std::max(std::abs(height) * s[axis], 2 * r);
 }
@@ -174,8 +189,10 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scal
     float r, h;
     CapsuleSize(radius_, height_, direction_, scale, r, h);
     float cylinder = h - 2 * r;
-    if (direction_ == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    if (direction_ == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    if (direction_ == 0)
+        return std::make_unique<btCapsuleShapeX>(r, cylinder);
+    if (direction_ == 2)
+        return std::make_unique<btCapsuleShapeZ>(r, cylinder);
     return std::make_unique<btCapsuleShape>(r, cylinder);
 }
 

@@ -14,7 +14,7 @@ class SceneObject;
 // One contact of a collision, seen from the receiving side.
 struct ContactPoint {
     Vector3 point{0};
-    Vector3 normal{0};  // from the other collider towards this one
+    Vector3 normal{0};     // from the other collider towards this one
     float separation = 0;  // negative while penetrating
     Ref<Collider> thisCollider;
     Ref<Collider> otherCollider;

@@ -21,7 +21,8 @@ Joint::Joint(const Joint& other)
       enableCollision_(other.enableCollision_) {}
 
 Joint::~Joint() {
-    if (system_) system_->Impl().RemoveJoint(*this);
+    if (system_)
+        system_->Impl().RemoveJoint(*this);
 }
 
 void Joint::OnEnable() {
@@ -30,12 +31,14 @@ void Joint::OnEnable() {
 }
 
 void Joint::OnDisable() {
-    if (system_) system_->Impl().RemoveJoint(*this);
+    if (system_)
+        system_->Impl().RemoveJoint(*this);
     system_ = nullptr;
 }
 
 void Joint::Changed() {
-    if (system_) system_->Impl().JointChanged(*this);
+    if (system_)
+        system_->Impl().JointChanged(*this);
 }
 
 void Joint::SetConnectedBody(Rigidbody* body) {
@@ -71,14 +74,15 @@ void HingeJoint::SetUseLimits(bool use) {
     Changed();
 }
 
-btTypedConstraint* HingeJoint::Make(btRigidBody& bodyA, btRigidBody& bodyB, const btTransform& frameA,
-                                    const btTransform& frameB) const {
+btTypedConstraint* HingeJoint::Make(btRigidBody& bodyA, btRigidBody& bodyB,
+                                    const btTransform& frameA, const btTransform& frameB) const {
     // Bullet hinges turn about the frame's z; ours is built with the axis as x.
     btMatrix3x3 toZ(0, 0, 1, 1, 0, 0, 0, 1, 0);
     btTransform a(frameA.getBasis() * toZ, frameA.getOrigin());
     btTransform b(frameB.getBasis() * toZ, frameB.getOrigin());
     auto* hinge = new btHingeConstraint(bodyA, bodyB, a, b);
-    if (useLimits_) hinge->setLimit(min_ * DEG, max_ * DEG);
+    if (useLimits_)
+        hinge->setLimit(min_ * DEG, max_ * DEG);
     return hinge;
 }
 
@@ -101,7 +105,8 @@ void CharacterJoint::SetSwingLimits(float swing1Degrees, float swing2Degrees) {
     Changed();
 }
 
-btTypedConstraint* CharacterJoint::Make(btRigidBody& bodyA, btRigidBody& bodyB, const btTransform& frameA,
+btTypedConstraint* CharacterJoint::Make(btRigidBody& bodyA, btRigidBody& bodyB,
+                                        const btTransform& frameA,
                                         const btTransform& frameB) const {
     // Bullet's cone twists about x, symmetrically: the wider of the two twist limits is kept.
     auto* cone = new btConeTwistConstraint(bodyA, bodyB, frameA, frameB);

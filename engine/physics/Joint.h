@@ -35,8 +35,6 @@ public:
     bool EnableCollision() const { return enableCollision_; }
     void SetEnableCollision(bool enable);
 
-    void OnTransformParentChanged() override {}
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -45,8 +43,8 @@ protected:
 private:
     friend class physics_detail::PhysicsImpl;
     // A constraint between the two bodies with the joint frame in each body's frame.
-    virtual btTypedConstraint* Make(btRigidBody& bodyA, btRigidBody& bodyB, const btTransform& frameA,
-                                    const btTransform& frameB) const = 0;
+    virtual btTypedConstraint* Make(btRigidBody& bodyA, btRigidBody& bodyB,
+                                    const btTransform& frameA, const btTransform& frameB) const = 0;
     // The second axis of the joint frame (swing axis); any perpendicular one when unset.
     virtual Vector3 SecondAxis() const { return Vector3(0); }
 
@@ -71,7 +69,7 @@ public:
 
 private:
     btTypedConstraint* Make(btRigidBody& bodyA, btRigidBody& bodyB, const btTransform& frameA,
-                                    const btTransform& frameB) const override;
+                            const btTransform& frameB) const override;
     bool useLimits_ = false;
     float min_ = -90;
     float max_ = 90;
@@ -93,7 +91,7 @@ public:
 
 private:
     btTypedConstraint* Make(btRigidBody& bodyA, btRigidBody& bodyB, const btTransform& frameA,
-                                    const btTransform& frameB) const override;
+                            const btTransform& frameB) const override;
     Vector3 SecondAxis() const override { return swingAxis_; }
     Vector3 swingAxis_{0, 1, 0};
     float lowTwist_ = -20;

@@ -39,28 +39,34 @@ public:
 
     // The nearest hit along the ray; direction need not be normalised.
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
+                        float maxDistance = INFINITE_DISTANCE,
+                        int layerMask = DEFAULT_RAYCAST_LAYERS,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = INFINITE_DISTANCE,
+    static bool Raycast(const Vector3& origin, const Vector3& direction,
+                        float maxDistance = INFINITE_DISTANCE,
                         int layerMask = DEFAULT_RAYCAST_LAYERS,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // The nearest hits, nearest first, as many as fit; the rest are dropped. Returns the count.
-    static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
-                               float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
+    static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction,
+                               std::span<RaycastHit> results, float maxDistance = INFINITE_DISTANCE,
+                               int layerMask = DEFAULT_RAYCAST_LAYERS,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Colliders whose shapes overlap the sphere, each once, as many as fit. Returns the count.
-    static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
-                                     int layerMask = ALL_LAYERS,
-                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                                  const Quaternion& orientation = math::Identity(), int layerMask = ALL_LAYERS,
-                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = ALL_LAYERS,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                             const Quaternion& orientation = math::Identity(),
-                                             int layerMask = ALL_LAYERS,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static int OverlapSphereNonAlloc(
+        const Vector3& center, float radius, std::span<Collider*> results,
+        int layerMask = ALL_LAYERS,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static int OverlapBoxNonAlloc(
+        const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
+        const Quaternion& orientation = math::Identity(), int layerMask = ALL_LAYERS,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::vector<Collider*> OverlapSphere(
+        const Vector3& center, float radius, int layerMask = ALL_LAYERS,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::vector<Collider*> OverlapBox(
+        const Vector3& center, const Vector3& halfExtents,
+        const Quaternion& orientation = math::Identity(), int layerMask = ALL_LAYERS,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     static Vector3 Gravity();
     static void SetGravity(const Vector3& gravity);

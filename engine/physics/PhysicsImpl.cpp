@@ -15,7 +15,8 @@ namespace engine::physics_detail {
 namespace {
 
 const Collider* AsCollider(const btCollisionShape* s) {
-    return s->getUserIndex() == TAG_COLLIDER ? static_cast<const Collider*>(s->getUserPointer()) : nullptr;
+    return s->getUserIndex() == TAG_COLLIDER ? static_cast<const Collider*>(s->getUserPointer())
+                                             : nullptr;
 }
 
 // Bullet asks this for every child pair of a compound, in steps and in queries:
@@ -23,9 +24,12 @@ const Collider* AsCollider(const btCollisionShape* s) {
 bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b) {
     const Collider* ca = AsCollider(a);
     const Collider* cb = AsCollider(b);
-    if (ca && cb) return PhysicsImpl::CollidersCollide(*ca, *cb);
-    if (cb && a->getUserIndex() == TAG_QUERY) return static_cast<const QueryFilter*>(a->getUserPointer())->Accept(cb);
-    if (ca && b->getUserIndex() == TAG_QUERY) return static_cast<const QueryFilter*>(b->getUserPointer())->Accept(ca);
+    if (ca && cb)
+        return PhysicsImpl::CollidersCollide(*ca, *cb);
+    if (cb && a->getUserIndex() == TAG_QUERY)
+        return static_cast<const QueryFilter*>(a->getUserPointer())->Accept(cb);
+    if (ca && b->getUserIndex() == TAG_QUERY)
+        return static_cast<const QueryFilter*>(b->getUserPointer())->Accept(ca);
     return true;
 }
 
@@ -47,13 +51,17 @@ int Depth(const Transform& t) {
     return d;
 }
 
-Actor* ActorOf(const btCollisionObject* o) { return static_cast<Actor*>(o->getUserPointer()); }
+Actor* ActorOf(const btCollisionObject* o) {
+    return static_cast<Actor*>(o->getUserPointer());
+}
 
 bool AcceptActor(const QueryFilter& f, const btBroadphaseProxy* proxy) {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     Actor* a = ActorOf(o);
-    if (!a) return false;
-    if (a->single) return f.Accept(a->single);
+    if (!a)
+        return false;
+    if (a->single)
+        return f.Accept(a->single);
     return !a->children.empty();
 }
 
@@ -71,10 +79,12 @@ class FilteringDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        if (!btCollisionDispatcher::needsCollision(a, b))
+            return false;
         Actor* x = ActorOf(a);
         Actor* y = ActorOf(b);
-        if (x && y && x->single && y->single) return PhysicsImpl::CollidersCollide(*x->single, *y->single);
+        if (x && y && x->single && y->single)
+            return PhysicsImpl::CollidersCollide(*x->single, *y->single);
         return true;
     }
 };
@@ -83,7 +93,8 @@ PhysicsImpl::PhysicsImpl(World& world, PhysicsWorld& owner)
     : world_(world),
       owner_(owner),
       dispatcher_(std::make_unique<FilteringDispatcher>(&config_)),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_)),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_,
+                                                          &config_)),
       emptyShape_(std::make_unique<btCompoundShape>(false, 0)) {
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     std::fill(std::begin(collides_), std::end(collides_), ~0u);
@@ -95,16 +106,19 @@ PhysicsImpl::~PhysicsImpl() {
     for (Joint* j : joints_) DropConstraint(*j);
     for (auto& a : actors_) {
         TakeOut(*a);
-        if (a->rigidbody) a->rigidbody->actor_ = nullptr;
+        if (a->rigidbody)
+            a->rigidbody->actor_ = nullptr;
         for (Collider* c : a->members) c->actor_ = nullptr;
-        if (a->staticCollider) a->staticCollider->actor_ = nullptr;
+        if (a->staticCollider)
+            a->staticCollider->actor_ = nullptr;
     }
     actors_.clear();
     dynamics_.reset();
 }
 
 bool PhysicsImpl::CollidersCollide(const Collider& a, const Collider& b) {
-    if (a.IsTrigger() || b.IsTrigger()) return false;
+    if (a.IsTrigger() || b.IsTrigger())
+        return false;
     const PhysicsWorld* system = a.system_ ? a.system_ : b.system_;
     return !system || system->Impl().LayersCollide(a.Owner().Layer(), b.Owner().Layer());
 }
@@ -123,11 +137,13 @@ void PhysicsImpl::SetLayersCollide(int a, int b, bool collide) {
 }
 
 int PhysicsImpl::BodyCount() const {
-    return int(std::count_if(actors_.begin(), actors_.end(), [](auto& a) { return a->body && a->inWorld; }));
+    return int(std::count_if(actors_.begin(), actors_.end(),
+                             [](auto& a) { return a->body && a->inWorld; }));
 }
 
 int PhysicsImpl::StaticCount() const {
-    return int(std::count_if(actors_.begin(), actors_.end(), [](auto& a) { return !a->body && a->inWorld; }));
+    return int(std::count_if(actors_.begin(), actors_.end(),
+                             [](auto& a) { return !a->body && a->inWorld; }));
 }
 
 // ---- registration -------------------------------------------------------------
@@ -144,7 +160,8 @@ Actor& PhysicsImpl::NewActor() {
 void PhysicsImpl::DestroyActor(Actor& a) {
     TakeOut(a);
     std::erase(dirtyActors_, &a);
-    if (a.body) std::erase(bodies_, &a);
+    if (a.body)
+        std::erase(bodies_, &a);
     size_t slot = a.slot;
     std::swap(actors_[slot], actors_.back());
     actors_[slot]->slot = slot;
@@ -153,13 +170,15 @@ void PhysicsImpl::DestroyActor(Actor& a) {
 
 void PhysicsImpl::MarkDirty(Actor& a) {
     structureDirty_ = true;
-    if (a.dirty) return;
+    if (a.dirty)
+        return;
     a.dirty = true;
     dirtyActors_.push_back(&a);
 }
 
 void PhysicsImpl::TakeOut(Actor& a) {
-    if (!a.inWorld) return;
+    if (!a.inWorld)
+        return;
     if (a.body)
         dynamics_->removeRigidBody(a.body);
     else
@@ -169,15 +188,19 @@ void PhysicsImpl::TakeOut(Actor& a) {
 
 void PhysicsImpl::MarkOwnerDirty(Collider& c) {
     structureDirty_ = true;
-    if (c.ownerDirty_) return;
+    if (c.ownerDirty_)
+        return;
     c.ownerDirty_ = true;
     dirtyColliders_.emplace_back(&c);
 }
 
-void PhysicsImpl::AddCollider(Collider& c) { MarkOwnerDirty(c); }
+void PhysicsImpl::AddCollider(Collider& c) {
+    MarkOwnerDirty(c);
+}
 
 void PhysicsImpl::RemoveCollider(Collider& c) {
-    if (c.actor_) Detach(c);
+    if (c.actor_)
+        Detach(c);
     c.ownerDirty_ = false;
 }
 
@@ -200,14 +223,16 @@ void PhysicsImpl::Detach(Collider& c) {
     std::erase(a.members, &c);
     std::erase_if(a.links, [&](auto& l) { return l.collider == &c; });
     std::replace(a.children.begin(), a.children.end(), &c, static_cast<Collider*>(nullptr));
-    if (a.single == &c) a.single = nullptr;
+    if (a.single == &c)
+        a.single = nullptr;
     MarkDirty(a);
 }
 
 Rigidbody* PhysicsImpl::FindBody(const Collider& c) const {
     for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
         auto it = bodyByObject_.find(&t->Owner());
-        if (it != bodyByObject_.end()) return it->second;
+        if (it != bodyByObject_.end())
+            return it->second;
     }
     return nullptr;
 }
@@ -241,12 +266,14 @@ void PhysicsImpl::Resolve(Collider& c) {
 
 void PhysicsImpl::AddBody(Rigidbody& rb) {
     if (bodyByObject_.count(&rb.Owner())) {
-        Log::Error("'" + rb.Owner().Name() + "' already has a Rigidbody; the second one is ignored");
+        Log::Error("'" + rb.Owner().Name() +
+                   "' already has a Rigidbody; the second one is ignored");
         return;
     }
     Actor& a = NewActor();
     a.rigidbody = &rb;
-    btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, emptyShape_.get(), btVector3(1, 1, 1));
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, emptyShape_.get(),
+                                                  btVector3(1, 1, 1));
     auto body = std::make_unique<btRigidBody>(info);
     a.body = body.get();
     a.object = std::move(body);
@@ -260,12 +287,14 @@ void PhysicsImpl::AddBody(Rigidbody& rb) {
     MarkDirty(a);
     // Colliders below may now belong to this body rather than a static or an outer body.
     for (Collider* c : rb.Owner().GetComponentsInChildren<Collider>())
-        if (c->system_) MarkOwnerDirty(*c);
+        if (c->system_)
+            MarkOwnerDirty(*c);
 }
 
 void PhysicsImpl::RemoveBody(Rigidbody& rb) {
     Actor* a = rb.actor_;
-    if (!a) return;
+    if (!a)
+        return;
     rb.velocity_ = FromBt(a->body->getLinearVelocity());
     rb.angularVelocity_ = FromBt(a->body->getAngularVelocity());
     TakeOut(*a);
@@ -287,37 +316,42 @@ void PhysicsImpl::BodyChanged(Rigidbody& rb) {
 }
 
 void PhysicsImpl::BodyMoved(Rigidbody& rb) {
-    if (rb.actor_) orderDirty_ = structureDirty_ = true;
+    if (rb.actor_)
+        orderDirty_ = structureDirty_ = true;
 }
 
 // ---- building -----------------------------------------------------------------
 
 void PhysicsImpl::SyncStructure() {
-    if (!structureDirty_) return;
+    if (!structureDirty_)
+        return;
     structureDirty_ = false;
     if (pairsDirty_) {
         pairsDirty_ = false;
         for (auto& a : actors_)
             if (a->inWorld)
-                broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(a->object->getBroadphaseHandle(),
-                                                                          dispatcher_.get());
+                broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(
+                    a->object->getBroadphaseHandle(), dispatcher_.get());
     }
     auto colliders = std::move(dirtyColliders_);
     dirtyColliders_.clear();
     for (auto& ref : colliders) {
         Collider* c = ref.Get();
-        if (!c || !c->system_ || !c->ownerDirty_) continue;
+        if (!c || !c->system_ || !c->ownerDirty_)
+            continue;
         c->ownerDirty_ = false;
         Resolve(*c);
     }
     auto actors = std::move(dirtyActors_);
     dirtyActors_.clear();
     for (Actor* a : actors)
-        if (a->dirty) Rebuild(*a);
+        if (a->dirty)
+            Rebuild(*a);
     if (orderDirty_) {
         orderDirty_ = false;
         for (Actor* a : bodies_) a->depth = Depth(a->rigidbody->GetTransform());
-        std::stable_sort(bodies_.begin(), bodies_.end(), [](Actor* x, Actor* y) { return x->depth < y->depth; });
+        std::stable_sort(bodies_.begin(), bodies_.end(),
+                         [](Actor* x, Actor* y) { return x->depth < y->depth; });
     }
     BuildJoints();
 }
@@ -332,7 +366,8 @@ void PhysicsImpl::Rebuild(Actor& a) {
 }
 
 void PhysicsImpl::EnsureShape(Collider& c, const Vector3& scale) {
-    if (c.shape_ && !c.shapeDirty_ && c.shapeScale_ == scale) return;
+    if (c.shape_ && !c.shapeDirty_ && c.shapeScale_ == scale)
+        return;
     c.shape_ = c.MakeShape(scale);
     c.shape_->setUserPointer(&c);
     c.shape_->setUserIndex(TAG_COLLIDER);
@@ -376,7 +411,8 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     const Matrix4 bodyWorld = bt.LocalToWorldMatrix();
     const Vector3 position(bodyWorld[3]);
     const Quaternion rotation = bt.Rotation();
-    const Matrix4 invFrame = glm::inverse(glm::translate(Matrix4(1), position) * glm::mat4_cast(rotation));
+    const Matrix4 invFrame =
+        glm::inverse(glm::translate(Matrix4(1), position) * glm::mat4_cast(rotation));
 
     a.children.clear();
     a.links.clear();
@@ -402,22 +438,25 @@ void PhysicsImpl::RebuildBody(Actor& a) {
         float volume = c->IsTrigger() ? 0.0f : c->Volume(s);
         totalVolume += volume;
         parts.push_back({c, Pose(p + r * (c->Center() * s), r), volume});
-        if (&ct != &bt) a.links.push_back({c, Chain(ct, bt)});
+        if (&ct != &bt)
+            a.links.push_back({c, Chain(ct, bt)});
     }
 
     const float mass = std::max(rb.mass_, 1e-7f);
     btTransform principal = btTransform::getIdentity();
     btVector3 inertia(1, 1, 1);
     btCollisionShape* shape = nullptr;
-    bool fast = parts.size() == 1 && &parts[0].c->GetTransform() == &bt && parts[0].c->Center() == Vector3(0) &&
-                parts[0].c->AxisAligned() && !rb.customCenterOfMass_;
+    bool fast = parts.size() == 1 && &parts[0].c->GetTransform() == &bt &&
+                parts[0].c->Center() == Vector3(0) && parts[0].c->AxisAligned() &&
+                !rb.customCenterOfMass_;
     std::unique_ptr<btCompoundShape> compound;
     if (fast) {
         // One centred collider: its own shape, no compound in between (the common case).
         shape = parts[0].c->shape_.get();
         a.single = parts[0].c;
         a.children.assign(1, parts[0].c);
-        if (parts[0].volume > 0) shape->calculateLocalInertia(mass, inertia);
+        if (parts[0].volume > 0)
+            shape->calculateLocalInertia(mass, inertia);
     } else {
         compound = std::make_unique<btCompoundShape>(true, int(parts.size()));
         for (auto& part : parts) {
@@ -447,7 +486,8 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     a.principal = principal;
     a.principalInverse = principal.inverse();
 
-    int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = b.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.isKinematic_) {
         b.setMassProps(0, btVector3(0, 0, 0));
         b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -455,13 +495,16 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     } else {
         b.setMassProps(mass, inertia);
         b.setCollisionFlags(flags);
-        if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+        if (b.getActivationState() == DISABLE_DEACTIVATION)
+            b.forceActivationState(ACTIVE_TAG);
         b.activate(true);
     }
     // Bullet damps by (1 - d) per second; drag d' per second loses e^-d'.
-    b.setDamping(1.0f - std::exp(-std::max(rb.drag_, 0.0f)), 1.0f - std::exp(-std::max(rb.angularDrag_, 0.0f)));
+    b.setDamping(1.0f - std::exp(-std::max(rb.drag_, 0.0f)),
+                 1.0f - std::exp(-std::max(rb.angularDrag_, 0.0f)));
     b.setFlags(rb.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    if (!rb.useGravity_) b.setGravity(btVector3(0, 0, 0));
+    if (!rb.useGravity_)
+        b.setGravity(btVector3(0, 0, 0));
     const Collider* solid = nullptr;
     for (Collider* c : a.children)
         if (!c->IsTrigger()) {
@@ -507,7 +550,8 @@ void PhysicsImpl::JointChanged(Joint& j) {
 }
 
 void PhysicsImpl::DropConstraint(Joint& j) {
-    if (!j.constraint_) return;
+    if (!j.constraint_)
+        return;
     dynamics_->removeConstraint(j.constraint_);
     delete j.constraint_;
     j.constraint_ = nullptr;
@@ -524,10 +568,12 @@ void PhysicsImpl::DropJointsOf(const btRigidBody* body) {
 }
 
 void PhysicsImpl::BuildJoints() {
-    if (!jointsDirty_) return;
+    if (!jointsDirty_)
+        return;
     jointsDirty_ = false;
     for (Joint* j : joints_)
-        if (j->dirty_) BuildJoint(*j);
+        if (j->dirty_)
+            BuildJoint(*j);
 }
 
 void PhysicsImpl::BuildJoint(Joint& j) {
@@ -536,12 +582,14 @@ void PhysicsImpl::BuildJoint(Joint& j) {
     auto it = bodyByObject_.find(&j.Owner());
     Actor* a = it != bodyByObject_.end() ? it->second->actor_ : nullptr;
     if (!a || !a->inWorld) {
-        Log::Warning("The joint on '" + j.Owner().Name() + "' needs an enabled Rigidbody on the same object");
+        Log::Warning("The joint on '" + j.Owner().Name() +
+                     "' needs an enabled Rigidbody on the same object");
         return;
     }
     Rigidbody* other = j.connectedBody_.Get();
     Actor* b = other && other->actor_ && other->actor_->inWorld ? other->actor_ : nullptr;
-    if (b == a) b = nullptr;
+    if (b == a)
+        b = nullptr;
 
     Transform& t = j.GetTransform();
     Vector3 p = t.TransformPoint(j.anchor_);
@@ -572,11 +620,13 @@ void PhysicsImpl::SyncTransforms() {
     SyncStructure();
     for (size_t i = 0; i < actors_.size(); ++i) {
         Actor& a = *actors_[i];
-        if (!a.inWorld) continue;
+        if (!a.inWorld)
+            continue;
         if (Collider* c = a.staticCollider) {
             Transform& t = c->GetTransform();
             const Matrix4& m = t.LocalToWorldMatrix();
-            if (m == a.synced) continue;
+            if (m == a.synced)
+                continue;
             Vector3 scale = t.LossyScale();
             if (scale != a.syncedScale) {
                 Rebuild(a);
@@ -605,7 +655,8 @@ void PhysicsImpl::SyncTransforms() {
                 } else {
                     btTransform pose = Pose(Vector3(m[3]), t.Rotation()) * a.principal;
                     if (rb.isKinematic_) {
-                        a.body->setWorldTransform(pose);  // Bullet derives the push velocity from the move
+                        a.body->setWorldTransform(
+                            pose);  // Bullet derives the push velocity from the move
                     } else {
                         a.body->setCenterOfMassTransform(pose);
                         a.body->activate(true);
@@ -635,7 +686,8 @@ void PhysicsImpl::SyncTransforms() {
 }
 
 void PhysicsImpl::Step(float dt) {
-    if (dt <= 0) return;
+    if (dt <= 0)
+        return;
     lastStep_ = dt;
     SyncTransforms();
     dynamics_->stepSimulation(dt, 0);
@@ -645,25 +697,30 @@ void PhysicsImpl::Step(float dt) {
 
 void PhysicsImpl::WriteBack() {
     for (Actor* a : bodies_) {
-        if (!a->inWorld) continue;
+        if (!a->inWorld)
+            continue;
         Rigidbody& rb = *a->rigidbody;
         btRigidBody& b = *a->body;
         if (rb.isKinematic_) {
             if (a->movePosition || a->moveRotation) {
                 btTransform w = b.getWorldTransform() * a->principalInverse;
-                rb.GetTransform().SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+                rb.GetTransform().SetPositionAndRotation(FromBt(w.getOrigin()),
+                                                         FromBt(w.getRotation()));
                 a->movePosition.reset();
                 a->moveRotation.reset();
                 a->written = true;
             }
             continue;
         }
-        if (!b.isActive()) continue;
+        if (!b.isActive())
+            continue;
         const btVector3& w = b.getAngularVelocity();
         btScalar max = rb.maxAngularVelocity_;
-        if (w.length2() > max * max) b.setAngularVelocity(w * (max / w.length()));
+        if (w.length2() > max * max)
+            b.setAngularVelocity(w * (max / w.length()));
         btTransform pose = b.getWorldTransform() * a->principalInverse;
-        rb.GetTransform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        rb.GetTransform().SetPositionAndRotation(FromBt(pose.getOrigin()),
+                                                 FromBt(pose.getRotation()));
         a->written = true;
     }
     // Read back after all writes: children's poses depend on their parents'.
@@ -676,7 +733,9 @@ void PhysicsImpl::WriteBack() {
 
 namespace {
 
-uint64_t PairKey(uint32_t x, uint32_t y) { return x < y ? (uint64_t(x) << 32 | y) : (uint64_t(y) << 32 | x); }
+uint64_t PairKey(uint32_t x, uint32_t y) {
+    return x < y ? (uint64_t(x) << 32 | y) : (uint64_t(y) << 32 | x);
+}
 
 struct Side {
     Ref<Rigidbody> body;
@@ -689,27 +748,34 @@ struct Enter {
 };
 
 void AddReceiver(std::vector<Ref<SceneObject>>& list, SceneObject* o) {
-    if (!o) return;
+    if (!o)
+        return;
     for (auto& r : list)
-        if (r.Get() == o) return;
+        if (r.Get() == o)
+            return;
     list.emplace_back(o);
 }
 
 Vector3 VelocityBefore(const Actor& a) {
-    if (!a.body) return Vector3(0);
-    return a.rigidbody && !a.rigidbody->IsKinematic() ? FromBt(a.preVelocity) : FromBt(a.body->getLinearVelocity());
+    if (!a.body)
+        return Vector3(0);
+    return a.rigidbody && !a.rigidbody->IsKinematic() ? FromBt(a.preVelocity)
+                                                      : FromBt(a.body->getLinearVelocity());
 }
 
 void Deliver(const Side& side) {
-    if (!side.collision.collider) return;  // the other side is gone already
+    if (!side.collision.collider)
+        return;  // the other side is gone already
     for (auto& r : side.receivers) {
         SceneObject* o = r.Get();
-        if (!o) continue;
+        if (!o)
+            continue;
         std::vector<Ref<Component>> components;
         components.reserve(o->Components().size());
         for (auto& c : o->Components()) components.emplace_back(c.get());
         for (auto& c : components)
-            if (c) c->OnCollisionEnter(side.collision);
+            if (c)
+                c->OnCollisionEnter(side.collision);
     }
 }
 
@@ -721,10 +787,12 @@ void PhysicsImpl::ReportContacts() {
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         int k = m->getNumContacts();
-        if (!k) continue;
+        if (!k)
+            continue;
         Actor* x = ActorOf(m->getBody0());
         Actor* y = ActorOf(m->getBody1());
-        if (!x || !y) continue;
+        if (!x || !y)
+            continue;
         bool penetrating = false;
         for (int j = 0; j < k && !penetrating; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
@@ -745,40 +813,49 @@ void PhysicsImpl::ReportContacts() {
             penetrating |= pairScratch_[end++].penetrating;
         uint64_t key = pairScratch_[i].key;
         bool was = std::binary_search(touching_.begin(), touching_.end(), key);
-        if (was || penetrating) touchingNext_.push_back(key);
+        if (was || penetrating)
+            touchingNext_.push_back(key);
         if (!was && penetrating) {
             // A contact began: gather every manifold of the pair, seen from the first body.
-            btPersistentManifold* first = dispatcher_->getManifoldByIndexInternal(pairScratch_[i].manifold);
+            btPersistentManifold* first =
+                dispatcher_->getManifoldByIndexInternal(pairScratch_[i].manifold);
             Actor* A = ActorOf(first->getBody0());
             Actor* B = ActorOf(first->getBody1());
             Enter e;
             btVector3 impulse(0, 0, 0);
             for (size_t r = i; r < end; ++r) {
-                btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(pairScratch_[r].manifold);
+                btPersistentManifold* m =
+                    dispatcher_->getManifoldByIndexInternal(pairScratch_[r].manifold);
                 bool swapped = ActorOf(m->getBody0()) != A;
                 for (int j = 0; j < m->getNumContacts(); ++j) {
                     const btManifoldPoint& p = m->getContactPoint(j);
                     Collider* ca = (swapped ? B : A)->Child(p.m_index0);
                     Collider* cb = (swapped ? A : B)->Child(p.m_index1);
-                    if (swapped) std::swap(ca, cb);
-                    if (!ca || !cb) continue;
-                    btVector3 normalOnB = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;  // towards A
+                    if (swapped)
+                        std::swap(ca, cb);
+                    if (!ca || !cb)
+                        continue;
+                    btVector3 normalOnB =
+                        swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;  // towards A
                     btVector3 j0 = p.m_normalWorldOnB * p.m_appliedImpulse +
                                    p.m_lateralFrictionDir1 * p.m_appliedImpulseLateral1 +
                                    p.m_lateralFrictionDir2 * p.m_appliedImpulseLateral2;
                     impulse += swapped ? -j0 : j0;
-                    Vector3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-                    e.a.collision.contacts.push_back(
-                        {point, FromBt(normalOnB), p.getDistance(), Ref<Collider>(ca), Ref<Collider>(cb)});
-                    e.b.collision.contacts.push_back(
-                        {point, -FromBt(normalOnB), p.getDistance(), Ref<Collider>(cb), Ref<Collider>(ca)});
+                    Vector3 point =
+                        FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                    e.a.collision.contacts.push_back({point, FromBt(normalOnB), p.getDistance(),
+                                                      Ref<Collider>(ca), Ref<Collider>(cb)});
+                    e.b.collision.contacts.push_back({point, -FromBt(normalOnB), p.getDistance(),
+                                                      Ref<Collider>(cb), Ref<Collider>(ca)});
                     AddReceiver(e.a.receivers, &ca->Owner());
                     AddReceiver(e.b.receivers, &cb->Owner());
                 }
             }
             if (!e.a.collision.contacts.empty()) {
-                if (A->rigidbody) AddReceiver(e.a.receivers, &A->rigidbody->Owner());
-                if (B->rigidbody) AddReceiver(e.b.receivers, &B->rigidbody->Owner());
+                if (A->rigidbody)
+                    AddReceiver(e.a.receivers, &A->rigidbody->Owner());
+                if (B->rigidbody)
+                    AddReceiver(e.b.receivers, &B->rigidbody->Owner());
                 Vector3 va = VelocityBefore(*A), vb = VelocityBefore(*B);
                 e.a.collision.collider = e.a.collision.contacts[0].otherCollider;
                 e.a.collision.rigidbody = Ref<Rigidbody>(B->rigidbody);
@@ -811,16 +888,21 @@ struct NearestRay final : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptActor(filter, proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return AcceptActor(filter, proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         Actor* a = ActorOf(r.m_collisionObject);
         Collider* c = a->Child(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!filter.Accept(c)) return m_closestHitFraction;
+        if (!filter.Accept(c))
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -829,14 +911,19 @@ template <class Entry>
 struct AllRays final : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     std::vector<Entry>* out = nullptr;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptActor(filter, proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return AcceptActor(filter, proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         Actor* a = ActorOf(r.m_collisionObject);
         Collider* c = a->Child(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!filter.Accept(c)) return m_closestHitFraction;
+        if (!filter.Accept(c))
+            return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         out->push_back({r.m_hitFraction, c, r.m_collisionObject, n});
         return m_closestHitFraction;
     }
@@ -849,13 +936,17 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*>* all = nullptr;
     int count = 0;
     uint32_t stamp = 0;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptActor(filter, proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return AcceptActor(filter, proxy);
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
+        if (cp.getDistance() > 0)
+            return 0;
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
         auto* c = const_cast<Collider*>(AsCollider(other->getCollisionShape()));
-        if (!c || !filter.Accept(c) || !PhysicsImpl::Stamp(*c, stamp)) return 0;
+        if (!c || !filter.Accept(c) || !PhysicsImpl::Stamp(*c, stamp))
+            return 0;
         if (all)
             all->push_back(c);
         else if (size_t(count) < out.size())
@@ -864,18 +955,19 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     }
 };
 
-bool RaySpan(const Vector3& origin, const Vector3& direction, float maxDistance, btVector3& from, btVector3& to,
-             float& length) {
+bool RaySpan(const Vector3& origin, const Vector3& direction, float maxDistance, btVector3& from,
+             btVector3& to, float& length) {
     float d = glm::length(direction);
-    if (!(d > 1e-12f) || !(maxDistance > 0)) return false;
+    if (!(d > 1e-12f) || !(maxDistance > 0))
+        return false;
     length = std::min(maxDistance, Physics::MAX_RAY_DISTANCE);
     from = ToBt(origin);
     to = ToBt(origin + direction / d * length);
     return true;
 }
 
-RaycastHit MakeHit(const btVector3& from, const btVector3& to, float length, btScalar fraction, Collider* c,
-                   const btVector3& normal) {
+RaycastHit MakeHit(const btVector3& from, const btVector3& to, float length, btScalar fraction,
+                   Collider* c, const btVector3& normal) {
     RaycastHit h;
     h.point = FromBt(from.lerp(to, fraction));
     h.normal = normal.length2() > 0 ? FromBt(normal.normalized()) : Vector3(0);
@@ -887,25 +979,29 @@ RaycastHit MakeHit(const btVector3& from, const btVector3& to, float length, btS
 
 }  // namespace
 
-bool PhysicsImpl::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                          QueryFilter filter) {
+bool PhysicsImpl::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                          float maxDistance, QueryFilter filter) {
     btVector3 from, to;
     float length;
-    if (!RaySpan(origin, direction, maxDistance, from, to, length)) return false;
+    if (!RaySpan(origin, direction, maxDistance, from, to, length))
+        return false;
     SyncStructure();
     NearestRay cb;
     cb.filter = filter;
     dynamics_->rayTest(from, to, cb);
-    if (!cb.collider) return false;
-    if (hit) *hit = MakeHit(from, to, length, cb.m_closestHitFraction, cb.collider, cb.normal);
+    if (!cb.collider)
+        return false;
+    if (hit)
+        *hit = MakeHit(from, to, length, cb.m_closestHitFraction, cb.collider, cb.normal);
     return true;
 }
 
-int PhysicsImpl::RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
-                            float maxDistance, QueryFilter filter) {
+int PhysicsImpl::RaycastAll(const Vector3& origin, const Vector3& direction,
+                            std::span<RaycastHit> results, float maxDistance, QueryFilter filter) {
     btVector3 from, to;
     float length;
-    if (results.empty() || !RaySpan(origin, direction, maxDistance, from, to, length)) return 0;
+    if (results.empty() || !RaySpan(origin, direction, maxDistance, from, to, length))
+        return 0;
     SyncStructure();
     rayScratch_.clear();
     AllRays<RayEntry> cb;
@@ -936,7 +1032,8 @@ int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, Query
     cb.out = out;
     cb.all = all;
     cb.stamp = ++queryStamp_;
-    if (cb.stamp == 0) cb.stamp = ++queryStamp_;
+    if (cb.stamp == 0)
+        cb.stamp = ++queryStamp_;
     dynamics_->contactTest(&query, cb);
     return all ? int(all->size()) : cb.count;
 }

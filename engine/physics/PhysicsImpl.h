@@ -22,17 +22,28 @@
 
 namespace engine::physics_detail {
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform Pose(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // Bullet's boxes keep their collision margin inside the half extents; small
 // boxes need a smaller margin to stay exact.
 inline void FitMargin(btBoxShape& box, const Vector3& halfExtents) {
     float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
-    if (smallest < 2 * box.getMargin()) box.setMargin(std::max(smallest * 0.5f, 1e-5f));
+    if (smallest < 2 * box.getMargin())
+        box.setMargin(std::max(smallest * 0.5f, 1e-5f));
 }
 
 // Marks on Bullet shapes (user index) so that filters know what the user pointer is.
@@ -44,7 +55,8 @@ struct QueryFilter {
     int mask = ALL_LAYERS;
     bool triggers = false;
     bool Accept(const Collider* c) const {
-        return c && ((unsigned(mask) >> unsigned(c->Owner().Layer())) & 1u) && (triggers || !c->IsTrigger());
+        return c && ((unsigned(mask) >> unsigned(c->Owner().Layer())) & 1u) &&
+               (triggers || !c->IsTrigger());
     }
 };
 
@@ -79,8 +91,10 @@ struct Actor {
     std::optional<Quaternion> moveRotation;
 
     Collider* Child(int index) const {
-        if (single) return single;
-        if (index >= 0 && size_t(index) < children.size()) return children[size_t(index)];
+        if (single)
+            return single;
+        if (index >= 0 && size_t(index) < children.size())
+            return children[size_t(index)];
         return children.size() == 1 ? children[0] : nullptr;
     }
 };
@@ -110,19 +124,20 @@ public:
     void SyncTransforms();
     void Step(float dt);
 
-    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                 QueryFilter filter);
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                 float maxDistance, QueryFilter filter);
     int RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
                    float maxDistance, QueryFilter filter);
-    int Overlap(btCollisionShape& shape, const btTransform& pose, QueryFilter filter, std::span<Collider*> out,
-                std::vector<Collider*>* all);
+    int Overlap(btCollisionShape& shape, const btTransform& pose, QueryFilter filter,
+                std::span<Collider*> out, std::vector<Collider*>* all);
 
     bool LayersCollide(int a, int b) const { return (collides_[a & 31] >> unsigned(b & 31)) & 1u; }
     void SetLayersCollide(int a, int b, bool collide);
     static bool CollidersCollide(const Collider& a, const Collider& b);
     // Marks the collider as reported by the query with this stamp; false when it was already.
     static bool Stamp(Collider& c, uint32_t stamp) {
-        if (c.queryStamp_ == stamp) return false;
+        if (c.queryStamp_ == stamp)
+            return false;
         c.queryStamp_ = stamp;
         return true;
     }

@@ -10,7 +10,8 @@ namespace engine {
 // Read when a body is (re)built; a compound body takes the first solid child's material.
 class PhysicsMaterial final : public Object {
 public:
-    explicit PhysicsMaterial(std::string name = "Default", float friction = 0.6f, float bounciness = 0.0f)
+    explicit PhysicsMaterial(std::string name = "Default", float friction = 0.6f,
+                             float bounciness = 0.0f)
         : Object(std::move(name)), friction(friction), bounciness(bounciness) {}
 
     float friction;    // 0 slides freely

@@ -26,14 +26,16 @@ public:
 
     void PhysicsStep(float dt) override;
 
-    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
-                 QueryTriggerInteraction triggers);
-    int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
-                        float maxDistance, int layerMask, QueryTriggerInteraction triggers);
-    int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results, int layerMask,
-                              QueryTriggerInteraction triggers);
-    int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                           const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers);
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                 float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    int RaycastNonAlloc(const Vector3& origin, const Vector3& direction,
+                        std::span<RaycastHit> results, float maxDistance, int layerMask,
+                        QueryTriggerInteraction triggers);
+    int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                              int layerMask, QueryTriggerInteraction triggers);
+    int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                           std::span<Collider*> results, const Quaternion& orientation,
+                           int layerMask, QueryTriggerInteraction triggers);
 
     Vector3 Gravity() const;
     void SetGravity(const Vector3& gravity);

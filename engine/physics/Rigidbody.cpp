@@ -25,7 +25,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       customCenterOfMass_(other.customCenterOfMass_) {}
 
 Rigidbody::~Rigidbody() {
-    if (system_) system_->Impl().RemoveBody(*this);
+    if (system_)
+        system_->Impl().RemoveBody(*this);
 }
 
 void Rigidbody::OnEnable() {
@@ -34,20 +35,24 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (system_) system_->Impl().RemoveBody(*this);
+    if (system_)
+        system_->Impl().RemoveBody(*this);
     system_ = nullptr;
 }
 
 void Rigidbody::OnTransformParentChanged() {
-    if (system_) system_->Impl().BodyMoved(*this);
+    if (system_)
+        system_->Impl().BodyMoved(*this);
 }
 
 void Rigidbody::Changed() {
-    if (system_) system_->Impl().BodyChanged(*this);
+    if (system_)
+        system_->Impl().BodyChanged(*this);
 }
 
 Actor* Rigidbody::Built() const {
-    if (!actor_) return nullptr;
+    if (!actor_)
+        return nullptr;
     system_->Impl().SyncStructure();
     return actor_;
 }
@@ -58,13 +63,15 @@ void Rigidbody::SetMass(float mass) {
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
-    if (kinematic == isKinematic_) return;
+    if (kinematic == isKinematic_)
+        return;
     isKinematic_ = kinematic;
     Changed();
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
-    if (useGravity == useGravity_) return;
+    if (useGravity == useGravity_)
+        return;
     useGravity_ = useGravity;
     Changed();
 }
@@ -79,9 +86,13 @@ void Rigidbody::SetAngularDrag(float drag) {
     Changed();
 }
 
-void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) { maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f); }
+void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+    maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f);
+}
 
-Vector3 Rigidbody::Velocity() const { return actor_ ? FromBt(actor_->body->getLinearVelocity()) : velocity_; }
+Vector3 Rigidbody::Velocity() const {
+    return actor_ ? FromBt(actor_->body->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     if (!actor_) {
@@ -99,7 +110,8 @@ Vector3 Rigidbody::AngularVelocity() const {
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
     Vector3 clamped = w;
     float len = glm::length(w);
-    if (len > maxAngularVelocity_) clamped = w * (maxAngularVelocity_ / len);
+    if (len > maxAngularVelocity_)
+        clamped = w * (maxAngularVelocity_ / len);
     if (!actor_) {
         angularVelocity_ = clamped;
         return;
@@ -113,18 +125,29 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (isKinematic_) return;
+    if (isKinematic_)
+        return;
     if (!actor_) {
-        if (mode == ForceMode::Impulse) velocity_ += force / mass_;
-        if (mode == ForceMode::VelocityChange) velocity_ += force;
+        if (mode == ForceMode::Impulse)
+            velocity_ += force / mass_;
+        if (mode == ForceMode::VelocityChange)
+            velocity_ += force;
         return;
     }
     btRigidBody& b = *actor_->body;
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(ToBt(force * mass_)); break;
-        case ForceMode::Impulse: b.setLinearVelocity(b.getLinearVelocity() + ToBt(force / mass_)); break;
-        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + ToBt(force)); break;
+        case ForceMode::Force:
+            b.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(ToBt(force * mass_));
+            break;
+        case ForceMode::Impulse:
+            b.setLinearVelocity(b.getLinearVelocity() + ToBt(force / mass_));
+            break;
+        case ForceMode::VelocityChange:
+            b.setLinearVelocity(b.getLinearVelocity() + ToBt(force));
+            break;
     }
     b.activate(true);
 }
@@ -134,20 +157,30 @@ void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (isKinematic_) return;
+    if (isKinematic_)
+        return;
     Actor* a = Built();
     if (!a) {
-        if (mode == ForceMode::VelocityChange) angularVelocity_ += torque;
+        if (mode == ForceMode::VelocityChange)
+            angularVelocity_ += torque;
         return;
     }
     btRigidBody& b = *a->body;
     btVector3 t = ToBt(torque);
     btMatrix3x3 inertia = b.getInvInertiaTensorWorld().inverse();
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(t); break;
-        case ForceMode::Acceleration: b.applyTorque(inertia * t); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + t); break;
+        case ForceMode::Force:
+            b.applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            b.applyTorque(inertia * t);
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            b.setAngularVelocity(b.getAngularVelocity() + t);
+            break;
     }
     b.activate(true);
 }
@@ -156,31 +189,45 @@ void Rigidbody::AddRelativeTorque(const Vector3& localTorque, ForceMode mode) {
     AddTorque(GetTransform().Rotation() * localTorque, mode);
 }
 
-void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
-    if (isKinematic_) return;
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                                   ForceMode mode) {
+    if (isKinematic_)
+        return;
     Actor* a = Built();
-    if (!a) return AddForce(force, mode);
+    if (!a)
+        return AddForce(force, mode);
     btRigidBody& b = *a->body;
     btVector3 rel = ToBt(worldPoint - WorldCenterOfMass());
     switch (mode) {
-        case ForceMode::Force: b.applyForce(ToBt(force), rel); break;
-        case ForceMode::Acceleration: b.applyForce(ToBt(force * mass_), rel); break;
-        case ForceMode::Impulse: b.applyImpulse(ToBt(force), rel); break;
-        case ForceMode::VelocityChange: b.applyImpulse(ToBt(force * mass_), rel); break;
+        case ForceMode::Force:
+            b.applyForce(ToBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(ToBt(force * mass_), rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(ToBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(ToBt(force * mass_), rel);
+            break;
     }
     b.activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
-                                  ForceMode mode) {
-    if (isKinematic_) return;
+void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius,
+                                  float upwardsModifier, ForceMode mode) {
+    if (isKinematic_)
+        return;
     Actor* a = Built();
-    // The point of the body nearest to the blast: on its colliders, or its centre of mass without any.
+    // The point of the body nearest to the blast: on its colliders, or its centre of mass without
+    // any.
     Vector3 point = WorldCenterOfMass();
     if (a && !a->members.empty()) {
         float best = std::numeric_limits<float>::infinity();
         for (Collider* c : a->members) {
-            if (c->IsTrigger()) continue;
+            if (c->IsTrigger())
+                continue;
             Vector3 p = c->ClosestPoint(position);
             float d = glm::length(p - position);
             if (d < best) {
@@ -190,12 +237,15 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
         }
     }
     float distance = glm::length(point - position);
-    if (radius > 0 && distance > radius) return;
+    if (radius > 0 && distance > radius)
+        return;
     float magnitude = radius > 0 ? force * (1.0f - distance / radius) : force;
     Vector3 from = position - Vector3(0, upwardsModifier, 0);
     Vector3 direction = point - from;
-    if (glm::length(direction) < 1e-6f) direction = WorldCenterOfMass() - from;
-    if (glm::length(direction) < 1e-6f) direction = Vector3(0, 1, 0);
+    if (glm::length(direction) < 1e-6f)
+        direction = WorldCenterOfMass() - from;
+    if (glm::length(direction) < 1e-6f)
+        direction = Vector3(0, 1, 0);
     AddForceAtPosition(glm::normalize(direction) * magnitude, point, mode);
 }
 
@@ -213,11 +263,16 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
         GetTransform().SetRotation(rotation);
 }
 
-Vector3 Rigidbody::Position() const { return GetTransform().Position(); }
-Quaternion Rigidbody::Rotation() const { return GetTransform().Rotation(); }
+Vector3 Rigidbody::Position() const {
+    return GetTransform().Position();
+}
+Quaternion Rigidbody::Rotation() const {
+    return GetTransform().Rotation();
+}
 
 Vector3 Rigidbody::CenterOfMass() const {
-    if (Actor* a = Built()) return FromBt(a->principal.getOrigin());
+    if (Actor* a = Built())
+        return FromBt(a->principal.getOrigin());
     return customCenterOfMass_.value_or(Vector3(0));
 }
 
@@ -241,14 +296,16 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::Sleep() {
-    if (!actor_ || isKinematic_) return;
+    if (!actor_ || isKinematic_)
+        return;
     actor_->body->setLinearVelocity(btVector3(0, 0, 0));
     actor_->body->setAngularVelocity(btVector3(0, 0, 0));
     actor_->body->setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp() {
-    if (actor_ && !isKinematic_) actor_->body->activate(true);
+    if (actor_ && !isKinematic_)
+        actor_->body->activate(true);
 }
 
 }  // namespace engine

@@ -54,12 +54,13 @@ public:
     void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
     // A blast at `position`: pushes from the blast (lowered by `upwardsModifier`)
     // towards the point of the body's colliders nearest to it, with the force
     // falling off linearly to 0 at `radius` (radius 0: no fall-off).
-    void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0,
-                           ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float force, const Vector3& position, float radius,
+                           float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
 
     // Kinematic moves: the body travels there during the next physics step,
     // pushing what it meets; other bodies are placed there at once.

@@ -42,7 +42,8 @@ TEST_F(Bodies, KinematicMovePushesADynamicBody) {
     paddle.Owner().AddComponent<Conveyor>();
     Rigidbody& crate = Body(Box("crate", Vector3(1.5f, 0, 0)));
     Steps(50);  // one second at 2 units per second
-    EXPECT_NEAR(mover.Position().x, 2, 1e-3f) << "the kinematic body goes exactly where it is moved";
+    EXPECT_NEAR(mover.Position().x, 2, 1e-3f)
+        << "the kinematic body goes exactly where it is moved";
     EXPECT_NEAR(mover.Velocity().x, 2, 0.05f);
     EXPECT_GT(crate.Position().x, 2.9f) << "pushed ahead of the paddle";
     EXPECT_GT(crate.Velocity().x, 1.5f);
@@ -54,7 +55,8 @@ TEST_F(Bodies, ExplosionForceFallsOffWithDistance) {
         float upwards;   // upward modifier
         float expected;  // speed after a 100-unit impulse from the origin with radius 5
     };
-    for (const Case& c : {Case{1, 0, 90}, Case{3, 0, 50}, Case{5, 0, 10}, Case{6, 0, 0}, Case{3, 2, 50}}) {
+    for (const Case& c :
+         {Case{1, 0, 90}, Case{3, 0, 50}, Case{5, 0, 10}, Case{6, 0, 0}, Case{3, 2, 50}}) {
         SCOPED_TRACE(c.x);
         SphereCollider& ball = Make("ball").AddComponent<SphereCollider>();
         ball.GetTransform().SetPosition(Vector3(c.x, 0, 0));
@@ -81,7 +83,8 @@ TEST_F(Bodies, CompoundIsRebuiltWhenPiecesMoveBetweenBodies) {
     Rigidbody& a = wall.AddComponent<Rigidbody>();
     Box("left", Vector3(-1, 0, 0), Vector3(1), &wall.GetTransform());
     BoxCollider& right = Box("right", Vector3(1, 0, 0), Vector3(1), &wall.GetTransform());
-    Box("big", Vector3(1, 0, 0), Vector3(2, 1, 1), &right.GetTransform());  // twice the volume, right of centre
+    Box("big", Vector3(1, 0, 0), Vector3(2, 1, 1),
+        &right.GetTransform());  // twice the volume, right of centre
     EXPECT_NEAR(a.CenterOfMass().x, (-1 + 1 + 2 * 2) / 4.0f, 1e-4f);
 
     SceneObject& cluster = Make("Cluster");
@@ -134,7 +137,8 @@ TEST_F(Bodies, FallingCompoundKeepsItsPiecesInPlace) {
 
 TEST_F(Bodies, StepLengthFollowsTheFixedStep) {
     Physics::SetGravity(Vector3(0, -10, 0));
-    for (float step : {0.02f, 0.0004f}) {  // normal time, and slow motion at 0.02 as the level runs it
+    for (float step :
+         {0.02f, 0.0004f}) {  // normal time, and slow motion at 0.02 as the level runs it
         SCOPED_TRACE(step);
         Time::SetTimeScale(step / 0.02f);
         Time::SetFixedDeltaTime(step);
@@ -143,7 +147,8 @@ TEST_F(Bodies, StepLengthFollowsTheFixedStep) {
         auto& samples = ball.Owner().AddComponent<VelocitySamples>();
         Steps(4);
         ASSERT_GE(samples.y.size(), 3u);
-        for (size_t i = 1; i < samples.y.size(); ++i) EXPECT_NEAR(samples.y[i] - samples.y[i - 1], -10 * step, 1e-5f);
+        for (size_t i = 1; i < samples.y.size(); ++i)
+            EXPECT_NEAR(samples.y[i] - samples.y[i - 1], -10 * step, 1e-5f);
         world.DestroyImmediate(ball.Owner());
     }
 }
@@ -222,7 +227,9 @@ TEST_F(Bodies, JointsHoldLimbsAndSurviveRagdollSwitches) {
         joint->SetConnectedBody(&torsoBody);
         limbs.push_back({&rb, Vector3(i ? -1.2f : 1.2f, 5, 0)});
     }
-    auto topOf = [](Rigidbody& rb) { return rb.GetTransform().TransformPoint(Vector3(0, 0.75f, 0)); };
+    auto topOf = [](Rigidbody& rb) {
+        return rb.GetTransform().TransformPoint(Vector3(0, 0.75f, 0));
+    };
     limbs[0].body->AddForce(Vector3(0, 0, 5), ForceMode::VelocityChange);
     limbs[1].body->AddForce(Vector3(5, 0, 0), ForceMode::VelocityChange);
     Steps(100);
@@ -240,5 +247,6 @@ TEST_F(Bodies, JointsHoldLimbsAndSurviveRagdollSwitches) {
     Steps(2);
     for (auto& l : limbs) l.body->SetIsKinematic(false);
     Steps(60);
-    for (auto& l : limbs) EXPECT_LT(glm::length(topOf(*l.body) - (l.anchor + Vector3(0, 3, 0))), 0.05f);
+    for (auto& l : limbs)
+        EXPECT_LT(glm::length(topOf(*l.body) - (l.anchor + Vector3(0, 3, 0))), 0.05f);
 }

@@ -35,7 +35,8 @@ struct Pose {
 };
 
 inline Vector3 TilePosition(int i) {
-    return Vector3((float(i % COLUMNS) - (COLUMNS - 1) * 0.5f) * 2, -0.5f, (float(i / COLUMNS) - (ROWS - 1) * 0.5f) * 2);
+    return Vector3((float(i % COLUMNS) - (COLUMNS - 1) * 0.5f) * 2, -0.5f,
+                   (float(i / COLUMNS) - (ROWS - 1) * 0.5f) * 2);
 }
 
 // 25 x 20 crates 3 units apart, at staggered heights, turned a little.
@@ -50,7 +51,9 @@ inline void Ray(int i, Vector3& origin, Vector3& direction) {
 }
 
 // Along the strip, as a volley samples its path.
-inline Vector3 OverlapCentre(int i) { return Vector3(-60 + float(i) * 0.8f, 0, 0); }
+inline Vector3 OverlapCentre(int i) {
+    return Vector3(-60 + float(i) * 0.8f, 0, 0);
+}
 
 struct Scene {
     std::vector<engine::Rigidbody*> crates;

@@ -1,7 +1,6 @@
-#include "BoxField.h"
-
 #include <array>
 
+#include "BoxField.h"
 #include "PhysicsFixture.h"
 
 using namespace engine;
@@ -32,22 +31,25 @@ TEST_F(BoxFieldScene, CratesSettleOnTheTilesAndQueriesMatchTheGeometry) {
         Bounds query(c, box_field::OVERLAP_HALF_EXTENTS * 2.0f);
         int expected = 0;
         for (BoxCollider* tile : scene.tiles) expected += tile->GetBounds().Intersects(query);
-        int n = Physics::OverlapBoxNonAlloc(c, box_field::OVERLAP_HALF_EXTENTS, found, math::Identity(),
-                                            1 << box_field::TILE_LAYER);
+        int n = Physics::OverlapBoxNonAlloc(c, box_field::OVERLAP_HALF_EXTENTS, found,
+                                            math::Identity(), 1 << box_field::TILE_LAYER);
         EXPECT_EQ(n, expected) << i;
-        int crates = Physics::OverlapBoxNonAlloc(c, box_field::OVERLAP_HALF_EXTENTS, found, math::Identity(),
-                                                 1 << box_field::CRATE_LAYER);
-        for (int k = 0; k < crates; ++k) EXPECT_EQ(found[size_t(k)]->Owner().Layer(), box_field::CRATE_LAYER);
+        int crates = Physics::OverlapBoxNonAlloc(c, box_field::OVERLAP_HALF_EXTENTS, found,
+                                                 math::Identity(), 1 << box_field::CRATE_LAYER);
+        for (int k = 0; k < crates; ++k)
+            EXPECT_EQ(found[size_t(k)]->Owner().Layer(), box_field::CRATE_LAYER);
     }
     int hits = 0;
     for (int i = 0; i < box_field::RAYS; ++i) {
         Vector3 origin, direction;
         box_field::Ray(i, origin, direction);
         RaycastHit hit;
-        if (!Physics::Raycast(origin, direction, hit, box_field::RAY_LENGTH)) continue;
+        if (!Physics::Raycast(origin, direction, hit, box_field::RAY_LENGTH))
+            continue;
         ++hits;
         EXPECT_GT(hit.point.y, -0.01f);
-        EXPECT_EQ(hit.collider->Owner().Layer() == box_field::CRATE_LAYER, hit.rigidbody != nullptr);
+        EXPECT_EQ(hit.collider->Owner().Layer() == box_field::CRATE_LAYER,
+                  hit.rigidbody != nullptr);
     }
     EXPECT_GT(hits, box_field::RAYS / 2);
 }

@@ -45,7 +45,8 @@ TEST_F(Contacts, LandingReportsOneEnterWithItsImpulseAndTheOtherLayer) {
         EXPECT_NEAR(hit.GetContact(0).normal.y, 1, 1e-3f) << "from the ground towards the crate";
         EXPECT_NEAR(hit.GetContact(0).point.y, 0, 0.05f);
         float speed = std::sqrt(2 * 9.81f * c.height);
-        EXPECT_NEAR(hit.relativeVelocity.y, speed, 0.2f * speed) << "the ground rises towards the crate";
+        EXPECT_NEAR(hit.relativeVelocity.y, speed, 0.2f * speed)
+            << "the ground rises towards the crate";
         EXPECT_GT(hit.impulse.y, 0) << "the ground pushes the crate up";
         EXPECT_EQ(glm::length(hit.impulse) > 70, c.breaks) << glm::length(hit.impulse);
         EXPECT_NEAR(glm::length(hit.impulse), c.mass * speed, 0.35f * c.mass * speed);
@@ -89,7 +90,8 @@ TEST_F(Contacts, LayerMatrixLetsIgnoredLayersPassThrough) {
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(GROUND_LAYER, 4));
     Rigidbody& ghost = Body(Box("ghost", Vector3(-3, 1, 0), Vector3(1), nullptr, 4));
     Rigidbody& solid = Body(Box("solid", Vector3(3, 1, 0), Vector3(1), nullptr, 5));
-    // A compound with one child on each layer: the ignored child passes, the other holds the body up.
+    // A compound with one child on each layer: the ignored child passes, the other holds the body
+    // up.
     SceneObject& pair = Make("pair");
     pair.GetTransform().SetPosition(Vector3(10, 1, 0));
     Rigidbody& mixed = pair.AddComponent<Rigidbody>();
@@ -108,7 +110,8 @@ TEST_F(Contacts, DestroyingABodyMidContactLeavesNothingBehind) {
         const char* name;
         bool immediate;
     };
-    for (const Case& c : {Case{"in the enter callback", true}, Case{"at the end of the frame", false}}) {
+    for (const Case& c :
+         {Case{"in the enter callback", true}, Case{"at the end of the frame", false}}) {
         SCOPED_TRACE(c.name);
         BoxCollider& crate = Box("crate", Vector3(0, 1.5f, 0));
         Body(crate, 5);

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/HeadlessWorld.h"
-
-#include <functional>
-#include <vector>
 
 namespace testing_support {
 
@@ -19,7 +19,8 @@ public:
     std::function<void(const engine::Collision&)> onEnter;
     void OnCollisionEnter(const engine::Collision& c) override {
         entered.push_back(c);
-        if (onEnter) onEnter(c);
+        if (onEnter)
+            onEnter(c);
     }
 };
 
@@ -29,8 +30,8 @@ protected:
     engine::PhysicsWorld& physics = world.System<engine::PhysicsWorld>();
 
     engine::BoxCollider& Box(const std::string& name, const engine::Vector3& position,
-                             const engine::Vector3& size = engine::Vector3(1), engine::Transform* parent = nullptr,
-                             int layer = 0) {
+                             const engine::Vector3& size = engine::Vector3(1),
+                             engine::Transform* parent = nullptr, int layer = 0) {
         engine::SceneObject& o = Make(name, parent);
         o.SetLayer(layer);
         if (parent)

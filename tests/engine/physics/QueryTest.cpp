@@ -32,16 +32,18 @@ TEST_F(CompoundQueries, RayReportsTheChildItHitsOnTheLayersAsked) {
         Collider* expected;
         float distance;
     };
-    for (const Case& c : {Case{ALL_LAYERS, near, 6.5f}, Case{~(1 << PIECES), far, 9.5f}, Case{1 << PIECES, near, 6.5f},
-                          Case{1 << 3, nullptr, 0}}) {
+    for (const Case& c : {Case{ALL_LAYERS, near, 6.5f}, Case{~(1 << PIECES), far, 9.5f},
+                          Case{1 << PIECES, near, 6.5f}, Case{1 << 3, nullptr, 0}}) {
         SCOPED_TRACE(c.mask);
         RaycastHit hit;
         bool found = Physics::Raycast(Vector3(-5, 0, 0), Vector3(1, 0, 0), hit, 100, c.mask);
         ASSERT_EQ(found, c.expected != nullptr);
-        if (!found) continue;
+        if (!found)
+            continue;
         EXPECT_EQ(hit.collider, c.expected);
         EXPECT_EQ(hit.rigidbody, body);
-        EXPECT_EQ(hit.GetTransform(), &body->GetTransform()) << "the hit reports the body as the owner";
+        EXPECT_EQ(hit.GetTransform(), &body->GetTransform())
+            << "the hit reports the body as the owner";
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
         EXPECT_NEAR(hit.point.x, c.distance - 5, 1e-3f);
         EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
@@ -67,7 +69,8 @@ TEST_F(CompoundQueries, OverlapsReportEachChildOnce) {
     ASSERT_EQ(n, 1);
     EXPECT_EQ(found[0], near);
 
-    n = Physics::OverlapBoxNonAlloc(Vector3(3.5f, 0, 0), Vector3(10), found, math::Identity(), ~(1 << PIECES));
+    n = Physics::OverlapBoxNonAlloc(Vector3(3.5f, 0, 0), Vector3(10), found, math::Identity(),
+                                    ~(1 << PIECES));
     ASSERT_EQ(n, 1);
     EXPECT_EQ(found[0], far);
 }
@@ -86,7 +89,8 @@ class Queries : public testing_support::PhysicsFixture {};
 
 TEST_F(Queries, RayBufferKeepsTheNearestHitsAndDropsTheRest) {
     std::vector<Collider*> boxes;
-    for (int i = 0; i < 4; ++i) boxes.push_back(&Box("bone" + std::to_string(i), Vector3(0, 0, 2.0f * (4 - i))));
+    for (int i = 0; i < 4; ++i)
+        boxes.push_back(&Box("bone" + std::to_string(i), Vector3(0, 0, 2.0f * (4 - i))));
     std::array<RaycastHit, 3> three;
     ASSERT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -1), Vector3(0, 0, 1), three, 20), 3);
     for (int i = 0; i < 3; ++i) {
@@ -95,8 +99,11 @@ TEST_F(Queries, RayBufferKeepsTheNearestHitsAndDropsTheRest) {
     }
     std::array<RaycastHit, 8> eight;
     EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -1), Vector3(0, 0, 1), eight, 20), 4);
-    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -1), Vector3(0, 0, 1), eight, 4), 1) << "length limits hits";
-    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -1), Vector3(0, 0, 1), std::span<RaycastHit>(), 20), 0);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -1), Vector3(0, 0, 1), eight, 4), 1)
+        << "length limits hits";
+    EXPECT_EQ(
+        Physics::RaycastNonAlloc(Vector3(0, 0, -1), Vector3(0, 0, 1), std::span<RaycastHit>(), 20),
+        0);
 }
 
 TEST_F(Queries, OverlapBufferDropsCollidersBeyondItsSize) {
@@ -107,7 +114,8 @@ TEST_F(Queries, OverlapBufferDropsCollidersBeyondItsSize) {
 }
 
 TEST_F(Queries, OverlapsAreExactAgainstTheShapes) {
-    // A box turned 45 degrees about y: its world bounds reach x = 0.707, its faces do not reach the corners.
+    // A box turned 45 degrees about y: its world bounds reach x = 0.707, its faces do not reach the
+    // corners.
     BoxCollider& diamond = Box("diamond", Vector3(0));
     diamond.GetTransform().SetRotation(math::Euler(0, 45, 0));
     SphereCollider& ball = Make("ball").AddComponent<SphereCollider>();
@@ -119,9 +127,11 @@ TEST_F(Queries, OverlapsAreExactAgainstTheShapes) {
         float radius;
         Collider* expected;
     };
-    for (const Case& c : {Case{Vector3(0.65f, 0, 0.65f), 0.1f, nullptr}, Case{Vector3(0.8f, 0, 0), 0.2f, &diamond},
-                          Case{Vector3(3.6f, 0, 0), 0.05f, nullptr}, Case{Vector3(3.45f, 0, 0), 0.1f, &ball},
-                          Case{Vector3(-3, 1.2f, 0), 0.25f, &pill}, Case{Vector3(-2.55f, 0.95f, 0), 0.05f, nullptr}}) {
+    for (const Case& c :
+         {Case{Vector3(0.65f, 0, 0.65f), 0.1f, nullptr}, Case{Vector3(0.8f, 0, 0), 0.2f, &diamond},
+          Case{Vector3(3.6f, 0, 0), 0.05f, nullptr}, Case{Vector3(3.45f, 0, 0), 0.1f, &ball},
+          Case{Vector3(-3, 1.2f, 0), 0.25f, &pill},
+          Case{Vector3(-2.55f, 0.95f, 0), 0.05f, nullptr}}) {
         SCOPED_TRACE(c.centre.x);
         auto found = Physics::OverlapSphere(c.centre, c.radius);
         if (!c.expected) {
@@ -133,8 +143,12 @@ TEST_F(Queries, OverlapsAreExactAgainstTheShapes) {
     }
     std::array<Collider*, 4> buffer{};
     EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vector3(1.3f, 0, 0), Vector3(0.25f), buffer), 0);
-    EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vector3(1.3f, 0, 0), Vector3(0.25f), buffer, math::Euler(0, 45, 0)), 0);
-    EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vector3(1.0f, 0, 0), Vector3(0.35f), buffer, math::Euler(0, 45, 0)), 1);
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vector3(1.3f, 0, 0), Vector3(0.25f), buffer,
+                                          math::Euler(0, 45, 0)),
+              0);
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vector3(1.0f, 0, 0), Vector3(0.35f), buffer,
+                                          math::Euler(0, 45, 0)),
+              1);
 }
 
 TEST_F(Queries, TriggersAreIgnoredUnlessAsked) {
@@ -144,10 +158,14 @@ TEST_F(Queries, TriggersAreIgnoredUnlessAsked) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit));
     EXPECT_EQ(hit.collider, &wall);
-    ASSERT_TRUE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, 100, ALL_LAYERS, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast(Vector3(0), Vector3(0, 0, 1), hit, 100, ALL_LAYERS,
+                                 QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider, &sensor);
     EXPECT_TRUE(Physics::OverlapSphere(Vector3(0, 0, 2), 0.2f).empty());
-    EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 2), 0.2f, ALL_LAYERS, QueryTriggerInteraction::Collide).size(), 1u);
+    EXPECT_EQ(
+        Physics::OverlapSphere(Vector3(0, 0, 2), 0.2f, ALL_LAYERS, QueryTriggerInteraction::Collide)
+            .size(),
+        1u);
 }
 
 TEST_F(Queries, StaticCollidersFollowTheirMovedTransformsAtTheNextStep) {
@@ -196,7 +214,8 @@ TEST(ColliderGeometry, WorldBoundsAndClosestPoints) {
     EXPECT_NEAR(b.extents.z, 1, 1e-4f);
     Vector3 p = box.ClosestPoint(Vector3(10, 3, 3));
     EXPECT_NEAR(p.x, 4, 1e-4f);
-    EXPECT_LT(glm::length(box.ClosestPoint(Vector3(1, 3, 3)) - Vector3(1, 3, 3)), 1e-5f) << "inside";
+    EXPECT_LT(glm::length(box.ClosestPoint(Vector3(1, 3, 3)) - Vector3(1, 3, 3)), 1e-5f)
+        << "inside";
 
     SceneObject& c = world.CreateObject("c");
     auto& capsule = c.AddComponent<CapsuleCollider>();
