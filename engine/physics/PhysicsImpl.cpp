@@ -33,6 +33,28 @@ bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b) {
     return true;
 }
 
+void MaterialOf(const Collider* c, btScalar& friction, btScalar& restitution) {
+    PhysicsMaterial* m = c ? c->SharedMaterial() : nullptr;
+    friction = m ? m->friction : 0.6f;
+    restitution = m ? m->bounciness : 0.0f;
+}
+
+// Bullet asks this for every new contact point of our objects: each pair of
+// colliders (compound children included) averages their materials.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    const Collider* a = AsCollider(w0->getCollisionShape());
+    const Collider* b = AsCollider(w1->getCollisionShape());
+    if (!a && !b)
+        return false;
+    btScalar fa, ra, fb, rb;
+    MaterialOf(a, fa, ra);
+    MaterialOf(b, fb, rb);
+    cp.m_combinedFriction = (fa + fb) * 0.5f;
+    cp.m_combinedRestitution = (ra + rb) * 0.5f;
+    return true;
+}
+
 Matrix4 LocalMatrix(const Transform& t) {
     return glm::translate(Matrix4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
            glm::scale(Matrix4(1), t.LocalScale());
@@ -65,12 +87,6 @@ bool AcceptActor(const QueryFilter& f, const btBroadphaseProxy* proxy) {
     return !a->children.empty();
 }
 
-void MaterialOf(const Collider* c, btScalar& friction, btScalar& restitution) {
-    PhysicsMaterial* m = c ? c->SharedMaterial() : nullptr;
-    friction = m ? m->friction : 0.6f;
-    restitution = m ? m->bounciness : 0.0f;
-}
-
 }  // namespace
 
 // Applies the layer matrix and triggers to pairs of single-shape objects;
@@ -100,6 +116,7 @@ PhysicsImpl::PhysicsImpl(World& world, PhysicsWorld& owner)
     std::fill(std::begin(collides_), std::end(collides_), ~0u);
     gCompoundChildShapePairCallback = &ChildPairFilter;
     gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
+    gContactAddedCallback = &CombineMaterials;  // only for objects flagged for it: ours
 }
 
 PhysicsImpl::~PhysicsImpl() {
@@ -176,9 +193,30 @@ void PhysicsImpl::MarkDirty(Actor& a) {
     dirtyActors_.push_back(&a);
 }
 
+void PhysicsImpl::WakeAround(const btCollisionObject& o) {
+    // Bodies asleep on something that moves or goes away would float: wake them.
+    struct Waker final : btBroadphaseAabbCallback {
+        const btCollisionObject* self;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (other != self && !other->isStaticOrKinematicObject() &&
+                other->getActivationState() == ISLAND_SLEEPING)
+                other->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = &o;
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy)
+        return;
+    btVector3 slop(0.05f, 0.05f, 0.05f);
+    broadphase_.aabbTest(proxy->m_aabbMin - slop, proxy->m_aabbMax + slop, waker);
+}
+
 void PhysicsImpl::TakeOut(Actor& a) {
     if (!a.inWorld)
         return;
+    WakeAround(*a.object);
     if (a.body)
         dynamics_->removeRigidBody(a.body);
     else
@@ -391,6 +429,7 @@ void PhysicsImpl::RebuildStatic(Actor& a) {
     const Matrix4& world = t.LocalToWorldMatrix();
     btCollisionObject& o = *a.object;
     o.setCollisionShape(c.shape_.get());
+    o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     o.setWorldTransform(StaticPose(c, world, scale));
     btScalar friction, restitution;
     MaterialOf(&c, friction, restitution);
@@ -488,6 +527,7 @@ void PhysicsImpl::RebuildBody(Actor& a) {
 
     int flags = b.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (rb.isKinematic_) {
         b.setMassProps(0, btVector3(0, 0, 0));
         b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -632,6 +672,7 @@ void PhysicsImpl::SyncTransforms() {
                 Rebuild(a);
                 continue;
             }
+            WakeAround(*a.object);
             a.object->setWorldTransform(StaticPose(*c, m, scale));
             dynamics_->updateSingleAabb(a.object.get());
             a.synced = m;

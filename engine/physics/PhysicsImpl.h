@@ -153,6 +153,7 @@ private:
     void DestroyActor(Actor& a);
     void MarkDirty(Actor& a);
     void TakeOut(Actor& a);
+    void WakeAround(const btCollisionObject& o);
     void Resolve(Collider& c);
     void Detach(Collider& c);
     Rigidbody* FindBody(const Collider& c) const;

@@ -7,7 +7,8 @@
 namespace engine {
 
 // Surface properties shared by colliders (an asset: World::AddAsset<PhysicsMaterial>).
-// Read when a body is (re)built; a compound body takes the first solid child's material.
+// Two touching colliders average their friction and their bounciness; values
+// are read when a contact starts. Colliders without one use the defaults.
 class PhysicsMaterial final : public Object {
 public:
     explicit PhysicsMaterial(std::string name = "Default", float friction = 0.6f,

@@ -136,9 +136,46 @@ TEST_F(Contacts, DestroyingABodyMidContactLeavesNothingBehind) {
 
     // Pull the floor from under a resting crate: it falls and nothing dangles.
     Rigidbody& crate = Body(Box("crate", Vector3(0, 0.5f, 0)));
-    Steps(30);
+    Steps(200);
+    ASSERT_TRUE(crate.IsSleeping());
     world.Destroy(ground->Owner());
     Steps(30);
     EXPECT_LT(crate.GetTransform().Position().y, -0.5f);
     EXPECT_EQ(physics.StaticCount(), 0);
+}
+
+TEST_F(Contacts, MaterialsOfBothCollidersDecideSlidingAndBouncing) {
+    auto& ice = world.AddAsset<PhysicsMaterial>("Ice", 0.0f, 0.0f);
+    auto& rubber = world.AddAsset<PhysicsMaterial>("Rubber", 1.0f, 1.0f);
+    // A 20 degree icy ramp: ice on ice averages to 0 and slides, rubber on ice to 0.5 > tan 20.
+    BoxCollider& ramp = Box("ramp", Vector3(0, 5, 10), Vector3(6, 1, 20));
+    ramp.GetTransform().SetRotation(math::Euler(20, 0, 0));
+    ramp.SetSharedMaterial(&ice);
+    std::vector<Rigidbody*> crates;
+    for (PhysicsMaterial* m : {&ice, &rubber}) {
+        BoxCollider& c =
+            Box(m->Name(),
+                ramp.GetTransform().TransformPoint(Vector3(m == &ice ? -1.5f : 1.5f, 1.0f, 0)));
+        c.GetTransform().SetRotation(ramp.GetTransform().Rotation());
+        c.SetSharedMaterial(m);
+        crates.push_back(&Body(c));
+    }
+    Vector3 start0 = crates[0]->Position(), start1 = crates[1]->Position();
+    Steps(50);
+    EXPECT_GT(glm::length(crates[0]->Position() - start0), 1.0f) << "ice slides";
+    EXPECT_LT(glm::length(crates[1]->Position() - start1), 0.05f) << "rubber holds";
+
+    // Rubber on a rubber floor bounces back up; the default floor does not bounce.
+    ground->SetSharedMaterial(&rubber);
+    SphereCollider& ball = Make("ball").AddComponent<SphereCollider>();
+    ball.GetTransform().SetPosition(Vector3(10, 3, -10));
+    ball.SetSharedMaterial(&rubber);
+    Rigidbody& rb = Body(ball);
+    float peak = 0;
+    for (int i = 0; i < 80; ++i) {
+        Steps(1);
+        if (i > 40)
+            peak = std::max(peak, rb.Position().y);
+    }
+    EXPECT_GT(peak, 2.0f);
 }
