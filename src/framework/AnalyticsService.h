@@ -21,7 +21,8 @@ public:
     // Follows the process's level sequence and the current world's game time;
     // reports to the engine's log until an SDK is installed.
     AnalyticsService();
-    // For tools and tests: another level sequence and clock (game seconds).
+    // For tools and tests: another level sequence (which must outlive the service)
+    // and clock (game seconds).
     AnalyticsService(LevelService& levels, std::function<double()> engineTime);
     ~AnalyticsService();
     AnalyticsService(const AnalyticsService&) = delete;
