@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void Selectable::SetInteractable(bool v) {
 
 Graphic* Selectable::TargetGraphic() const {
     if (targetGraphic_) return targetGraphic_.Get();
+    if (auto* rt = RectTransform::Of(Owner())) return rt->Parts().graphic.Get();
     return Owner().GetComponent<Graphic>();
 }
 

@@ -9,16 +9,28 @@
 
 namespace engine {
 
+namespace {
+Canvas* CanvasOn(const SceneObject& o) {
+    if (auto* rt = RectTransform::Of(o)) return rt->Parts().canvas.Get();
+    return o.GetComponent<Canvas>();
+}
+}  // namespace
+
+Canvas* NearestCanvas(const Transform& from) {
+    for (const Transform* t = &from; t; t = t->Parent())
+        if (Canvas* c = CanvasOn(t->Owner())) return c;
+    return nullptr;
+}
+
 bool Canvas::IsRootCanvas() const {
-    for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (t->Owner().GetComponent<Canvas>()) return false;
-    return true;
+    Transform* parent = GetTransform().Parent();
+    return !parent || !NearestCanvas(*parent);
 }
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (auto* c = t->Owner().GetComponent<Canvas>()) root = c;
+        if (Canvas* c = CanvasOn(t->Owner())) root = c;
     return root;
 }
 
@@ -27,7 +39,7 @@ void Canvas::ForceUpdateCanvases() { World::Current().System<UiSystem>().UpdateL
 void Canvas::FitScreen(int width, int height) {
     auto* scaler = Owner().GetComponent<CanvasScaler>();
     scaleFactor_ = scaler && scaler->Enabled() ? scaler->ScaleFor(width, height) : 1.0f;
-    auto* rect = Owner().GetComponent<RectTransform>();
+    auto* rect = RectTransform::Of(Owner());
     if (!rect) rect = &Owner().AddComponent<RectTransform>();
     Transform& t = GetTransform();
     if (t.LocalScale() != Vector3(scaleFactor_)) t.SetLocalScale(Vector3(scaleFactor_));
@@ -55,15 +67,13 @@ float CanvasScaler::ScaleFor(int width, int height) const {
 CanvasGroupState CombinedCanvasGroups(const Component& below) {
     CanvasGroupState state;
     for (const Transform* t = &below.GetTransform(); t; t = t->Parent()) {
-        bool stop = false;
-        for (auto* g : t->Owner().GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            state.alpha *= g->Alpha();
-            state.interactable = state.interactable && g->Interactable();
-            state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
-            stop = stop || g->IgnoreParentGroups();
-        }
-        if (stop) break;
+        RectTransform* rt = RectTransform::Of(t->Owner());
+        CanvasGroup* g = rt ? rt->Parts().group.Get() : t->Owner().GetComponent<CanvasGroup>();
+        if (!g || !g->Enabled()) continue;
+        state.alpha *= g->Alpha();
+        state.interactable = state.interactable && g->Interactable();
+        state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
+        if (g->IgnoreParentGroups()) break;
     }
     return state;
 }

@@ -93,4 +93,7 @@ struct CanvasGroupState {
 };
 CanvasGroupState CombinedCanvasGroups(const Component& below);
 
+// The canvas on this object or the nearest one above it.
+Canvas* NearestCanvas(const Transform& from);
+
 }  // namespace engine

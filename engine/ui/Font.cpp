@@ -83,7 +83,11 @@ float Font::Advance(uint32_t cp) const {
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
-    return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->emScale;
+    // The kerning tables are slow to search; texts repeat their pairs every frame.
+    uint64_t key = (uint64_t(left) << 32) | right;
+    auto it = kerning_.find(key);
+    if (it != kerning_.end()) return it->second;
+    return kerning_[key] = float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->emScale;
 }
 
 bool Font::HasGlyph(uint32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0; }

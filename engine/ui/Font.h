@@ -62,6 +62,7 @@ private:
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     std::map<int, GlyphAtlas> atlases_;
     mutable std::unordered_map<uint32_t, float> advances_;
+    mutable std::unordered_map<uint64_t, float> kerning_;
 };
 
 // Decodes UTF-8; malformed bytes read as U+FFFD.

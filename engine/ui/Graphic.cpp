@@ -7,6 +7,7 @@
 namespace engine {
 
 void UiMesh::Begin(const Matrix4& localToWorld, float alpha, const Rect* screenClip) {
+    fresh_ = true;
     matrix_ = localToWorld;
     alpha_ = alpha;
     if (screenClip)
@@ -23,8 +24,10 @@ void UiMesh::SetTexture(const Texture* texture, bool alphaTexture) {
 
 UiDrawCommand& UiMesh::Command() {
     auto& commands = out_.commands;
-    if (commands.empty() || commands.back().texture != texture_ || commands.back().alphaTexture != alphaTexture_ ||
-        commands.back().clipRect != clip_) {
+    if (fresh_ || commands.empty() || commands.back().texture != texture_ ||
+        commands.back().alphaTexture != alphaTexture_ || commands.back().clipRect != clip_) {
+        fresh_ = false;
+        firstVertices_.push_back(uint32_t(out_.vertices.size()));
         UiDrawCommand c;
         c.texture = texture_;
         c.alphaTexture = alphaTexture_;
@@ -53,8 +56,8 @@ void UiMesh::AddQuad(Vector2 min, Vector2 max, Vector2 uvLowerLeft, Vector2 uvUp
     c.indexCount += 6;
 }
 
-RectTransform* Graphic::GetRectTransform() const { return Owner().GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(Owner()); }
 
-Canvas* Graphic::GetCanvas() const { return Owner().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::GetCanvas() const { return NearestCanvas(GetTransform()); }
 
 }  // namespace engine

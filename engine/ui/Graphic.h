@@ -24,8 +24,10 @@ public:
     // the texture's top row, as its pixels are stored.
     void AddQuad(Vector2 min, Vector2 max, Vector2 uvLowerLeft, Vector2 uvUpperRight, Vector4 color);
 
-    // Set by the interface before each graphic.
+    // Set by the interface before each graphic; each graphic starts its own command.
     void Begin(const Matrix4& localToWorld, float alpha, const Rect* screenClip);
+    // The first vertex of each command, beside the draw data's commands.
+    const std::vector<uint32_t>& CommandFirstVertices() const { return firstVertices_; }
 
 private:
     UiDrawCommand& Command();
@@ -38,6 +40,8 @@ private:
     Vector4 clip_{0, 0, 1e9f, 1e9f};
     const Texture* texture_ = nullptr;
     bool alphaTexture_ = false;
+    bool fresh_ = true;
+    std::vector<uint32_t> firstVertices_;
 };
 
 // Something drawn in the interface: a coloured or textured image, or text.

@@ -15,9 +15,8 @@ template <class F>
 float LayoutProperty(const RectTransform& rect, F property, float defaultValue) {
     float value = defaultValue;
     int maxPriority = INT_MIN;
-    for (auto& c : rect.Owner().Components()) {
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-        if (!e || !Live(*c)) continue;
+    for (auto& [component, e] : rect.Parts().layoutElements) {
+        if (!component || !Live(*component)) continue;
         int priority = e->LayoutPriority();
         if (priority < maxPriority) continue;
         float v = property(*e);
@@ -51,15 +50,16 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
-    for (auto* e : rect.Owner().GetComponents<LayoutElement>())
-        if (e->Enabled() && e->IgnoreLayout()) return true;
+    for (auto& [component, e] : rect.Parts().layoutElements)
+        if (auto* element = dynamic_cast<const LayoutElement*>(e); element && component && component->Enabled())
+            if (element->IgnoreLayout()) return true;
     return false;
 }
 
 std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::Children() const {
     std::vector<RectTransform*> out;
     for (Transform* t : GetTransform().Children()) {
-        auto* rt = t->Owner().GetComponent<RectTransform>();
+        auto* rt = RectTransform::Of(t->Owner());
         if (rt && t->Owner().ActiveInHierarchy() && !LayoutUtility::IgnoresLayout(*rt)) out.push_back(rt);
     }
     if (reverse_) std::reverse(out.begin(), out.end());
@@ -114,7 +114,7 @@ float HorizontalOrVerticalLayoutGroup::AlignmentOnAxis(int axis) const {
 
 float HorizontalOrVerticalLayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
     float required = requiredSpaceWithoutPadding + (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
-    float available = GetTransform().Owner().GetComponent<RectTransform>()->Size()[axis];
+    float available = RectTransform::Of(Owner())->Size()[axis];
     float surplus = available - required;
     return (axis == 0 ? padding_.left : padding_.top) + surplus * AlignmentOnAxis(axis);
 }
@@ -136,7 +136,7 @@ void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
 }  // namespace
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
-    auto* self = Owner().GetComponent<RectTransform>();
+    auto* self = RectTransform::Of(Owner());
     if (!self) return;
     float size = self->Size()[axis];
     bool control = axis == 0 ? childControlWidth_ : childControlHeight_;
@@ -186,7 +186,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
 
 void ContentSizeFitter::SetLayoutAlongAxis(int axis) {
     FitMode fit = axis == 0 ? horizontalFit_ : verticalFit_;
-    auto* rect = Owner().GetComponent<RectTransform>();
+    auto* rect = RectTransform::Of(Owner());
     if (fit == FitMode::Unconstrained || !rect) return;
     float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
                                          : LayoutUtility::GetPreferredSize(*rect, axis);
@@ -198,12 +198,11 @@ namespace {
 void LayoutAxis(RectTransform& rect, int axis) {
     SceneObject& o = rect.Owner();
     if (!o.ActiveInHierarchy()) return;
-    for (auto* fitter : o.GetComponents<ContentSizeFitter>())
-        if (fitter->Enabled()) fitter->SetLayoutAlongAxis(axis);
-    for (auto* group : o.GetComponents<HorizontalOrVerticalLayoutGroup>())
-        if (group->Enabled()) group->SetChildrenAlongAxis(axis);
+    const UiParts& parts = rect.Parts();
+    if (ContentSizeFitter* fitter = parts.fitter.Get(); fitter && fitter->Enabled()) fitter->SetLayoutAlongAxis(axis);
+    if (auto* group = parts.layoutGroup.Get(); group && group->Enabled()) group->SetChildrenAlongAxis(axis);
     for (Transform* child : rect.GetTransform().Children())
-        if (auto* rt = child->Owner().GetComponent<RectTransform>()) LayoutAxis(*rt, axis);
+        if (auto* rt = RectTransform::Of(child->Owner())) LayoutAxis(*rt, axis);
 }
 
 }  // namespace

@@ -1,13 +1,38 @@
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
+RectTransform::RectTransform(const RectTransform& other)
+    : Cloneable(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      sizeDelta_(other.sizeDelta_),
+      anchoredPosition_(other.anchoredPosition_),
+      written_(other.written_),
+      hasWritten_(other.hasWritten_) {}
+
+RectTransform* RectTransform::Of(const SceneObject& object) {
+    // Interface objects get their RectTransform first, right after the Transform.
+    const auto& components = object.Components();
+    if (components.size() > 1 && typeid(*components[1]) == typeid(RectTransform))
+        return static_cast<RectTransform*>(components[1].get());
+    return object.GetComponent<RectTransform>();
+}
+
 RectTransform* RectTransform::ParentRect() const {
     Transform* parent = GetTransform().Parent();
-    return parent ? parent->Owner().GetComponent<RectTransform>() : nullptr;
+    if (!parent) return nullptr;
+    if (parent == parentTransform_ && parentRect_) return parentRect_.Get();
+    RectTransform* rect = Of(parent->Owner());
+    parentTransform_ = parent;
+    parentRect_ = Ref<RectTransform>(rect);
+    return rect;
 }
 
 Rect RectTransform::GetRect() const {
@@ -53,7 +78,7 @@ void RectTransform::Apply() {
 
 void RectTransform::ApplyChildren() {
     for (Transform* child : GetTransform().Children())
-        if (auto* rt = child->Owner().GetComponent<RectTransform>()) rt->Apply();
+        if (auto* rt = Of(child->Owner())) rt->Apply();
 }
 
 Vector2 RectTransform::AnchoredPosition() const {

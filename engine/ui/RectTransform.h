@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -10,6 +12,26 @@
 namespace engine {
 
 class Camera;
+class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class HorizontalOrVerticalLayoutGroup;
+class ILayoutElement;
+class RectMask2D;
+class SceneObject;
+
+// The interface components of one object, found once and kept until the
+// object's components change.
+struct UiParts {
+    Ref<Graphic> graphic;
+    Ref<CanvasGroup> group;
+    Ref<RectMask2D> mask;
+    Ref<HorizontalOrVerticalLayoutGroup> layoutGroup;
+    Ref<ContentSizeFitter> fitter;
+    Ref<Canvas> canvas;
+    std::vector<std::pair<Ref<Component>, const ILayoutElement*>> layoutElements;
+};
 
 // The 2D layout of an interface element, kept beside the object's Transform.
 // The anchors are fractions of the parent's rectangle; the anchored position
@@ -52,7 +74,15 @@ public:
     // The screen-space bounding rectangle of the world corners.
     Rect ScreenRect() const;
 
+    RectTransform() = default;
+    // A copy finds its own parts and parent.
+    RectTransform(const RectTransform& other);
+
     RectTransform* ParentRect() const;
+    // The interface components on this object.
+    const UiParts& Parts() const;
+    // The RectTransform of an object, or nullptr.
+    static RectTransform* Of(const SceneObject& object);
     // Writes the Transform's local position from the layout values, here and below.
     void Apply();
 
@@ -68,6 +98,12 @@ private:
     mutable Vector2 anchoredPosition_{0};
     mutable Vector2 written_{0};
     mutable bool hasWritten_ = false;
+
+    mutable UiParts parts_;
+    mutable size_t partsCount_ = size_t(-1);
+    mutable const Component* partsLast_ = nullptr;
+    mutable const Transform* parentTransform_ = nullptr;
+    mutable Ref<RectTransform> parentRect_;
 };
 
 // Screen-point conversions for screen-overlay canvases (`cam` empty).

@@ -36,7 +36,7 @@ float RubberDelta(float overStretching, float viewSize) {
 
 RectTransform* ScrollRect::ViewRect() const {
     if (viewport_) return viewport_.Get();
-    return Owner().GetComponent<RectTransform>();
+    return RectTransform::Of(Owner());
 }
 
 void ScrollRect::UpdateBounds() {

@@ -36,7 +36,7 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
 void UiSystem::UpdateLayout() {
     for (Canvas* canvas : RootCanvases()) {
         canvas->FitScreen(input_.ScreenWidth(), input_.ScreenHeight());
-        auto* rect = canvas->Owner().GetComponent<RectTransform>();
+        auto* rect = RectTransform::Of(canvas->Owner());
         rect->Apply();
         RebuildLayout(*rect);
     }
@@ -55,8 +55,10 @@ template <class F>
 void Visit(Transform& t, VisitState state, F& emit) {
     SceneObject& o = t.Owner();
     if (!o.ActiveInHierarchy()) return;
-    for (auto* g : o.GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
+    RectTransform* rt = RectTransform::Of(o);
+    if (!rt) return;  // only interface objects are drawn, and nothing below another kind
+    const UiParts& parts = rt->Parts();
+    if (CanvasGroup* g = parts.group.Get(); g && g->Enabled()) {
         if (g->IgnoreParentGroups()) {
             state.alpha = 1;
             state.blocksRaycasts = true;
@@ -64,15 +66,12 @@ void Visit(Transform& t, VisitState state, F& emit) {
         state.alpha *= g->Alpha();
         state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
     }
-    if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
-        if (auto* rt = o.GetComponent<RectTransform>()) {
-            Rect r = rt->ScreenRect();
-            state.clip = state.clipped ? state.clip.Intersect(r) : r;
-            state.clipped = true;
-        }
+    if (RectMask2D* mask = parts.mask.Get(); mask && mask->Enabled()) {
+        Rect r = rt->ScreenRect();
+        state.clip = state.clipped ? state.clip.Intersect(r) : r;
+        state.clipped = true;
     }
-    for (auto* g : o.GetComponents<Graphic>())
-        if (g->Enabled()) emit(g, state);
+    if (Graphic* g = parts.graphic.Get(); g && g->Enabled()) emit(g, state);
     for (Transform* child : t.Children()) Visit(*child, state, emit);
 }
 
@@ -108,9 +107,18 @@ RaycastResult UiSystem::Raycast(Vector2 screenPoint) {
     return hits.empty() ? RaycastResult{{}, screenPoint, -1} : hits.front();
 }
 
+namespace {
+
+bool SameBatch(const UiDrawCommand& a, const UiDrawCommand& b) {
+    return a.texture == b.texture && a.alphaTexture == b.alphaTexture && a.clipRect == b.clipRect;
+}
+
+}  // namespace
+
 void UiSystem::BuildDrawData() {
-    drawData_.Clear();
-    UiMesh mesh(drawData_, float(input_.ScreenHeight()));
+    // Every graphic is first drawn into its own commands, in hierarchy order.
+    scratch_.Clear();
+    UiMesh mesh(scratch_, float(input_.ScreenHeight()));
     Collect(entries_);
     for (const Entry& e : entries_) {
         if (e.alpha <= 0) continue;
@@ -119,6 +127,60 @@ void UiSystem::BuildDrawData() {
         if (e.clipped && (e.clip.width <= 0 || e.clip.height <= 0 || !e.clip.Overlaps(rt->ScreenRect()))) continue;
         mesh.Begin(rt->GetTransform().LocalToWorldMatrix(), e.alpha, e.clipped ? &e.clip : nullptr);
         e.graphic->Populate(mesh);
+    }
+
+    // Then the commands are reordered into as few batches as the picture allows:
+    // a command goes one layer above every earlier one it overlaps that draws
+    // differently, and into the same layer as earlier ones that draw alike.
+    // Commands of one layer and one look are merged.
+    struct Segment {
+        uint32_t command;
+        uint32_t firstVertex, endVertex;
+        Vector2 lo, hi;
+        int depth;
+        int look;
+    };
+    const auto& first = mesh.CommandFirstVertices();
+    std::vector<Segment> segments;
+    segments.reserve(scratch_.commands.size());
+    std::vector<uint32_t> looks;  // a representative command for each look
+    for (uint32_t c = 0; c < scratch_.commands.size(); ++c) {
+        Segment s{c, first[c], c + 1 < first.size() ? first[c + 1] : uint32_t(scratch_.vertices.size()),
+                  Vector2(1e30f), Vector2(-1e30f), 0, -1};
+        for (uint32_t v = s.firstVertex; v < s.endVertex; ++v) {
+            s.lo = glm::min(s.lo, scratch_.vertices[v].position);
+            s.hi = glm::max(s.hi, scratch_.vertices[v].position);
+        }
+        for (size_t l = 0; l < looks.size() && s.look < 0; ++l)
+            if (SameBatch(scratch_.commands[looks[l]], scratch_.commands[c])) s.look = int(l);
+        if (s.look < 0) {
+            s.look = int(looks.size());
+            looks.push_back(c);
+        }
+        for (const Segment& earlier : segments)
+            if (earlier.lo.x < s.hi.x && s.lo.x < earlier.hi.x && earlier.lo.y < s.hi.y && s.lo.y < earlier.hi.y)
+                s.depth = std::max(s.depth, earlier.look == s.look ? earlier.depth : earlier.depth + 1);
+        segments.push_back(s);
+    }
+    std::stable_sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.look < b.look;
+    });
+
+    drawData_.Clear();
+    for (const Segment& s : segments) {
+        const UiDrawCommand& source = scratch_.commands[s.command];
+        if (drawData_.commands.empty() || !SameBatch(drawData_.commands.back(), source)) {
+            UiDrawCommand c = source;
+            c.firstIndex = uint32_t(drawData_.indices.size());
+            c.indexCount = 0;
+            drawData_.commands.push_back(c);
+        }
+        auto base = uint32_t(drawData_.vertices.size());
+        drawData_.vertices.insert(drawData_.vertices.end(), scratch_.vertices.begin() + s.firstVertex,
+                                  scratch_.vertices.begin() + s.endVertex);
+        for (uint32_t i = 0; i < source.indexCount; ++i)
+            drawData_.indices.push_back(scratch_.indices[source.firstIndex + i] - s.firstVertex + base);
+        drawData_.commands.back().indexCount += source.indexCount;
     }
 }
 

@@ -67,6 +67,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::unordered_map<int, std::shared_ptr<PointerEventData>> pointers_;
     std::vector<Entry> entries_;
+    UiDrawData scratch_;
     UiDrawData drawData_;
     float dragThreshold_ = 10;
 };

@@ -82,18 +82,36 @@ TEST_F(DrawDataTest, TextDrawsGlyphsFromAnAtlasBakedAtTheScreenSize) {
     EXPECT_GT(hi - lo, text.PreferredWidth() * 0.5f * 0.85f);
 }
 
-TEST_F(DrawDataTest, PlainQuadsBatchAndATextBetweenThemSplitsTheBatch) {
+TEST_F(DrawDataTest, WidgetsApartShareBatchesWhateverTheirOrder) {
     ImageBox("A", Vector2(100, 100), Vector2(10, 10));
-    ImageBox("B", Vector2(200, 100), Vector2(10, 10));
     RectTransform& label = Box("Label", Vector2(300, 300), Vector2(200, 60));
     label.Owner().AddComponent<Text>().SetText("x");
     ImageBox("C", Vector2(300, 100), Vector2(10, 10));
     Frames(1);
     const auto& c = ui.DrawData().commands;
-    ASSERT_EQ(c.size(), 3u);
-    EXPECT_EQ(c[0].indexCount, 12u);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].texture, nullptr);
+    EXPECT_EQ(c[0].indexCount, 12u) << "both plain quads in one call";
     EXPECT_TRUE(c[1].alphaTexture);
-    EXPECT_EQ(c[2].texture, nullptr);
+}
+
+TEST_F(DrawDataTest, OverlappingWidgetsKeepTheirDrawingOrder) {
+    ImageBox("Back", Vector2(300, 300), Vector2(200, 100)).SetColor(Color(1, 0, 0, 1));
+    RectTransform& label = Box("Label", Vector2(300, 300), Vector2(200, 60));
+    auto& text = label.Owner().AddComponent<Text>();
+    text.SetText("x");
+    text.SetFontSize(60);
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    ImageBox("Front", Vector2(300, 300), Vector2(50, 50)).SetColor(Color(0, 1, 0, 1));
+    ImageBox("Elsewhere", Vector2(900, 900), Vector2(50, 50)).SetColor(Color(0, 0, 1, 1));
+    Frames(1);
+    const UiDrawData& d = ui.DrawData();
+    ASSERT_EQ(d.commands.size(), 3u);
+    EXPECT_EQ(d.commands[0].texture, nullptr);
+    EXPECT_EQ(d.commands[0].indexCount, 12u) << "the far quad joins the first plain batch";
+    EXPECT_TRUE(d.commands[1].alphaTexture);
+    EXPECT_EQ(d.commands[2].texture, nullptr);
+    EXPECT_EQ(d.vertices[d.indices[d.commands[2].firstIndex]].color, Color(0, 1, 0, 1)) << "front stays on top";
 }
 
 TEST_F(DrawDataTest, SlicedSpriteKeepsItsCornersAndStretchesItsMiddle) {
