@@ -21,12 +21,16 @@ public:
     void MarkChanged() { ++version_; }
     // Bumped on every change so the renderer knows when to upload again.
     uint32_t Version() const { return version_; }
+    // Never shared by two textures of one run, unlike instance ids, which are
+    // reused: the renderer keys its GPU copies by it.
+    uint64_t Serial() const { return serial_; }
 
 private:
     int width_;
     int height_;
     std::vector<uint8_t> rgba_;
     uint32_t version_ = 1;
+    uint64_t serial_;
 };
 
 }  // namespace engine
