@@ -94,7 +94,8 @@ BENCHMARK(BM_RaycastOver40Widgets)->Unit(benchmark::kMicrosecond);
 void BM_BaselineRectTest(benchmark::State& state) {
     Menu menu;
     std::vector<Rect> rects;
-    for (auto* g : menu.world.FindObjectsOfType<Graphic>()) rects.push_back(g->GetRectTransform()->ScreenRect());
+    for (auto* g : menu.world.FindObjectsOfType<Graphic>())
+        rects.push_back(g->GetRectTransform()->ScreenRect());
     Vector2 p(270, 480);
     for (auto _ : state) {
         int hit = -1;

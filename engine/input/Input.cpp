@@ -24,13 +24,15 @@ void InputSystem::BeginFrame() {
 
 const Pointer* InputSystem::FindPointer(int id) const {
     for (const Pointer& p : frame_.pointers)
-        if (p.id == id) return &p;
+        if (p.id == id)
+            return &p;
     return nullptr;
 }
 
 Pointer& InputSystem::PendingPointer(int id, Vector2 position) {
     for (Pointer& p : pending_.pointers)
-        if (p.id == id) return p;
+        if (p.id == id)
+            return p;
     Pointer p;
     p.id = id;
     p.position = p.previousPosition = position;
@@ -39,17 +41,20 @@ Pointer& InputSystem::PendingPointer(int id, Vector2 position) {
 }
 
 void InputSystem::KeyDown(KeyCode key) {
-    if (pending_.held.insert(int32_t(key)).second) pending_.down.insert(int32_t(key));
+    if (pending_.held.insert(int32_t(key)).second)
+        pending_.down.insert(int32_t(key));
 }
 
 void InputSystem::KeyUp(KeyCode key) {
-    if (pending_.held.erase(int32_t(key))) pending_.up.insert(int32_t(key));
+    if (pending_.held.erase(int32_t(key)))
+        pending_.up.insert(int32_t(key));
 }
 
 void InputSystem::PointerDown(int id, Vector2 position) {
     Pointer& p = PendingPointer(id, position);
     p.position = position;
-    if (p.pressed) return;
+    if (p.pressed)
+        return;
     p.pressed = true;
     p.pressedThisFrame = true;
 }
@@ -59,7 +64,8 @@ void InputSystem::PointerMove(int id, Vector2 position) {
     if (id != MOUSE_POINTER_ID) {
         auto it = std::find_if(pending_.pointers.begin(), pending_.pointers.end(),
                                [&](const Pointer& p) { return p.id == id; });
-        if (it == pending_.pointers.end()) return;
+        if (it == pending_.pointers.end())
+            return;
     }
     PendingPointer(id, position).position = position;
 }
@@ -67,7 +73,8 @@ void InputSystem::PointerMove(int id, Vector2 position) {
 void InputSystem::PointerUp(int id, Vector2 position) {
     auto it = std::find_if(pending_.pointers.begin(), pending_.pointers.end(),
                            [&](const Pointer& p) { return p.id == id; });
-    if (it == pending_.pointers.end() || !it->pressed) return;
+    if (it == pending_.pointers.end() || !it->pressed)
+        return;
     it->position = position;
     it->pressed = false;
     it->releasedThisFrame = true;
@@ -77,7 +84,9 @@ void InputSystem::MouseLeft() {
     std::erase_if(pending_.pointers, [](const Pointer& p) { return p.IsMouse() && !p.pressed; });
 }
 
-void InputSystem::Scroll(Vector2 delta) { pending_.scroll += delta; }
+void InputSystem::Scroll(Vector2 delta) {
+    pending_.scroll += delta;
+}
 
 void InputSystem::SetScreenSize(int width, int height) {
     screenWidth_ = std::max(width, 1);
@@ -86,11 +95,15 @@ void InputSystem::SetScreenSize(int width, int height) {
 
 int InputSystem::FingerId(int64_t sdlFinger, bool allocate) {
     auto it = fingerIds_.find(sdlFinger);
-    if (it != fingerIds_.end()) return it->second;
-    if (!allocate) return -2;
+    if (it != fingerIds_.end())
+        return it->second;
+    if (!allocate)
+        return -2;
     // The smallest id no finger holds, as phones number their touches.
     int id = 0;
-    while (std::any_of(fingerIds_.begin(), fingerIds_.end(), [&](auto& f) { return f.second == id; })) ++id;
+    while (
+        std::any_of(fingerIds_.begin(), fingerIds_.end(), [&](auto& f) { return f.second == id; }))
+        ++id;
     fingerIds_[sdlFinger] = id;
     return id;
 }
@@ -102,7 +115,8 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     };
     switch (e.type) {
         case SDL_KEYDOWN:
-            if (!e.key.repeat) KeyDown(KeyCode(e.key.keysym.sym));
+            if (!e.key.repeat)
+                KeyDown(KeyCode(e.key.keysym.sym));
             break;
         case SDL_KEYUP:
             KeyUp(KeyCode(e.key.keysym.sym));
@@ -121,24 +135,29 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
                 PointerUp(MOUSE_POINTER_ID, fromWindow(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEWHEEL:
-            if (e.wheel.which != SDL_TOUCH_MOUSEID) Scroll(Vector2(float(e.wheel.x), float(e.wheel.y)));
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                Scroll(Vector2(float(e.wheel.x), float(e.wheel.y)));
             break;
         case SDL_FINGERDOWN:
-            PointerDown(FingerId(int64_t(e.tfinger.fingerId), true), fromTouch(e.tfinger.x, e.tfinger.y));
+            PointerDown(FingerId(int64_t(e.tfinger.fingerId), true),
+                        fromTouch(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION: {
             int id = FingerId(int64_t(e.tfinger.fingerId), false);
-            if (id >= 0) PointerMove(id, fromTouch(e.tfinger.x, e.tfinger.y));
+            if (id >= 0)
+                PointerMove(id, fromTouch(e.tfinger.x, e.tfinger.y));
             break;
         }
         case SDL_FINGERUP: {
             int id = FingerId(int64_t(e.tfinger.fingerId), false);
-            if (id >= 0) PointerUp(id, fromTouch(e.tfinger.x, e.tfinger.y));
+            if (id >= 0)
+                PointerUp(id, fromTouch(e.tfinger.x, e.tfinger.y));
             fingerIds_.erase(int64_t(e.tfinger.fingerId));
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED)
                 SetScreenSize(e.window.data1, e.window.data2);
             else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                 MouseLeft();
@@ -149,13 +168,23 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
 }
 
 namespace {
-InputSystem& Current() { return World::Current().System<InputSystem>(); }
-const Pointer* Mouse() { return Current().FindPointer(MOUSE_POINTER_ID); }
+InputSystem& Current() {
+    return World::Current().System<InputSystem>();
+}
+const Pointer* Mouse() {
+    return Current().FindPointer(MOUSE_POINTER_ID);
+}
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return Current().GetKey(key); }
-bool Input::GetKeyDown(KeyCode key) { return Current().GetKeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return Current().GetKeyUp(key); }
+bool Input::GetKey(KeyCode key) {
+    return Current().GetKey(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Current().GetKeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Current().GetKeyUp(key);
+}
 
 int Input::TouchCount() {
     int n = 0;
@@ -165,14 +194,16 @@ int Input::TouchCount() {
 
 Touch Input::GetTouch(int index) {
     for (auto& p : Current().Pointers()) {
-        if (p.IsMouse()) continue;
-        if (index-- > 0) continue;
+        if (p.IsMouse())
+            continue;
+        if (index-- > 0)
+            continue;
         Touch t;
         t.fingerId = p.id;
         t.position = p.position;
         t.deltaPosition = p.Delta();
-        t.phase = p.pressedThisFrame     ? TouchPhase::Began
-                  : p.releasedThisFrame  ? TouchPhase::Ended
+        t.phase = p.pressedThisFrame        ? TouchPhase::Began
+                  : p.releasedThisFrame     ? TouchPhase::Ended
                   : p.Delta() != Vector2(0) ? TouchPhase::Moved
                                             : TouchPhase::Stationary;
         return t;
@@ -198,7 +229,11 @@ bool Input::GetMouseButtonUp(int button) {
     return button == 0 && m && m->releasedThisFrame;
 }
 
-int Screen::Width() { return Current().ScreenWidth(); }
-int Screen::Height() { return Current().ScreenHeight(); }
+int Screen::Width() {
+    return Current().ScreenWidth();
+}
+int Screen::Height() {
+    return Current().ScreenHeight();
+}
 
 }  // namespace engine

@@ -13,30 +13,38 @@ class ExecuteEvents {
 public:
     template <class H>
     static bool HasHandler(const SceneObject& object) {
-        if (!object.ActiveInHierarchy()) return false;
+        if (!object.ActiveInHierarchy())
+            return false;
         for (auto& c : object.Components())
-            if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled()) return true;
+            if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled())
+                return true;
         return false;
     }
 
     // The object itself or its nearest ancestor with a handler of this kind.
     template <class H>
     static SceneObject* GetEventHandler(SceneObject* object) {
-        for (SceneObject* o = object; o; o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->Owner() : nullptr)
-            if (HasHandler<H>(*o)) return o;
+        for (SceneObject* o = object; o;
+             o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->Owner() : nullptr)
+            if (HasHandler<H>(*o))
+                return o;
         return nullptr;
     }
 
     // Calls every handler of this kind on the object; true when there was one.
     template <class H>
-    static bool Execute(SceneObject* object, PointerEventData& data, void (H::*method)(PointerEventData&)) {
-        if (!object) return false;
+    static bool Execute(SceneObject* object, PointerEventData& data,
+                        void (H::*method)(PointerEventData&)) {
+        if (!object)
+            return false;
         std::vector<Ref<Component>> handlers;
         for (auto& c : object->Components())
-            if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled()) handlers.emplace_back(c.get());
+            if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled())
+                handlers.emplace_back(c.get());
         // A handler may switch others off or destroy them; each is checked before its call.
         for (auto& ref : handlers)
-            if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) (dynamic_cast<H*>(c)->*method)(data);
+            if (Component* c = ref.Get(); c && c->IsActiveAndEnabled())
+                (dynamic_cast<H*>(c)->*method)(data);
         return !handlers.empty();
     }
 
@@ -45,7 +53,8 @@ public:
     static SceneObject* ExecuteHierarchy(SceneObject* object, PointerEventData& data,
                                          void (H::*method)(PointerEventData&)) {
         SceneObject* target = GetEventHandler<H>(object);
-        if (!target) return nullptr;
+        if (!target)
+            return nullptr;
         // The handler may destroy its own object.
         Ref<SceneObject> keep(target);
         Execute<H>(target, data, method);

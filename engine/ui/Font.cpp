@@ -57,18 +57,22 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
 Font* Font::Builtin(std::string_view name) {
     static std::map<std::string, std::unique_ptr<Font>, std::less<>> loaded;
     std::string file = "DejaVuSans.ttf";
-    if (name == "DejaVuSans-Bold.ttf" || name == "Arial Bold.ttf" || name == "Bold") file = "DejaVuSans-Bold.ttf";
+    if (name == "DejaVuSans-Bold.ttf" || name == "Arial Bold.ttf" || name == "Bold")
+        file = "DejaVuSans-Bold.ttf";
     auto it = loaded.find(file);
     if (it == loaded.end()) {
         const char* dirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
                               "/usr/share/fonts/dejavu/"};
         std::unique_ptr<Font> font;
         for (const char* dir : dirs) {
-            if (!std::ifstream(std::string(dir) + file)) continue;
+            if (!std::ifstream(std::string(dir) + file))
+                continue;
             font = Load(std::string(dir) + file);
-            if (font) break;
+            if (font)
+                break;
         }
-        if (!font) Log::Error("The font " + file + " is missing; install the fonts-dejavu-core package");
+        if (!font)
+            Log::Error("The font " + file + " is missing; install the fonts-dejavu-core package");
         it = loaded.emplace(file, std::move(font)).first;
     }
     return it->second.get();
@@ -76,7 +80,8 @@ Font* Font::Builtin(std::string_view name) {
 
 float Font::Advance(uint32_t cp) const {
     auto it = advances_.find(cp);
-    if (it != advances_.end()) return it->second;
+    if (it != advances_.end())
+        return it->second;
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&impl_->info, int(cp), &advance, &bearing);
     return advances_[cp] = float(advance) * impl_->emScale;
@@ -86,11 +91,16 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
     // The kerning tables are slow to search; texts repeat their pairs every frame.
     uint64_t key = (uint64_t(left) << 32) | right;
     auto it = kerning_.find(key);
-    if (it != kerning_.end()) return it->second;
-    return kerning_[key] = float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->emScale;
+    if (it != kerning_.end())
+        return it->second;
+    return kerning_[key] =
+               float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) *
+               impl_->emScale;
 }
 
-bool Font::HasGlyph(uint32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0; }
+bool Font::HasGlyph(uint32_t cp) const {
+    return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0;
+}
 
 namespace {
 
@@ -99,8 +109,8 @@ std::vector<int> AtlasCodepoints() {
     std::vector<int> cps;
     for (int c = 32; c < 127; ++c) cps.push_back(c);
     for (int c = 160; c < 256; ++c) cps.push_back(c);
-    for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192,
-                  0x2193, 0x2605, 0x2713, 0x00D7, 0xFFFD})
+    for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190,
+                  0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0x00D7, 0xFFFD})
         cps.push_back(c);
     std::sort(cps.begin(), cps.end());
     cps.erase(std::unique(cps.begin(), cps.end()), cps.end());
@@ -112,7 +122,8 @@ std::vector<int> AtlasCodepoints() {
 const GlyphAtlas& Font::Atlas(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 256);
     auto it = atlases_.find(pixelSize);
-    if (it != atlases_.end()) return it->second;
+    if (it != atlases_.end())
+        return it->second;
 
     static const std::vector<int> codepoints = AtlasCodepoints();
     std::vector<stbtt_packedchar> packed(codepoints.size());
@@ -127,19 +138,21 @@ const GlyphAtlas& Font::Atlas(int pixelSize) {
     for (;; side *= 2) {
         coverage.assign(size_t(side) * size_t(side), 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, coverage.data(), side, side, 0, 1, nullptr)) break;
+        if (!stbtt_PackBegin(&pc, coverage.data(), side, side, 0, 1, nullptr))
+            break;
         stbtt_PackSetOversampling(&pc, 1, 1);
         bool ok = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, &range, 1) != 0;
         stbtt_PackEnd(&pc);
-        if (ok || side >= 4096) break;
+        if (ok || side >= 4096)
+            break;
     }
 
     GlyphAtlas atlas;
     atlas.pixelSize = pixelSize;
     std::vector<uint8_t> rgba(coverage.size() * 4);
     for (size_t i = 0; i < coverage.size(); ++i) std::fill_n(&rgba[i * 4], 4, coverage[i]);
-    atlas.texture = std::make_shared<Texture>("Glyphs " + path_ + " " + std::to_string(pixelSize), side, side,
-                                              std::move(rgba));
+    atlas.texture = std::make_shared<Texture>("Glyphs " + path_ + " " + std::to_string(pixelSize),
+                                              side, side, std::move(rgba));
     float inv = 1.0f / float(side);
     for (size_t i = 0; i < codepoints.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
@@ -168,7 +181,8 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
         for (int k = 1; !bad && k <= extra; ++k) {
             size_t j = i + size_t(k);
             bad = j >= s.size() || (uint8_t(s[j]) & 0xC0) != 0x80;
-            if (!bad) cp = (cp << 6) | (uint8_t(s[j]) & 0x3F);
+            if (!bad)
+                cp = (cp << 6) | (uint8_t(s[j]) & 0x3F);
         }
         if (bad) {
             out.push_back(0xFFFD);

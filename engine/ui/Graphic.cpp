@@ -11,8 +11,8 @@ void UiMesh::Begin(const Matrix4& localToWorld, float alpha, const Rect* screenC
     matrix_ = localToWorld;
     alpha_ = alpha;
     if (screenClip)
-        clip_ = Vector4(screenClip->x, screenHeight_ - (screenClip->y + screenClip->height), screenClip->width,
-                        screenClip->height);
+        clip_ = Vector4(screenClip->x, screenHeight_ - (screenClip->y + screenClip->height),
+                        screenClip->width, screenClip->height);
     else
         clip_ = Vector4(0, 0, 1e9f, 1e9f);
 }
@@ -43,9 +43,11 @@ Vector2 UiMesh::ToWindow(Vector2 local) const {
     return Vector2(w.x, screenHeight_ - w.y);
 }
 
-void UiMesh::AddQuad(Vector2 min, Vector2 max, Vector2 uvLowerLeft, Vector2 uvUpperRight, Vector4 color) {
+void UiMesh::AddQuad(Vector2 min, Vector2 max, Vector2 uvLowerLeft, Vector2 uvUpperRight,
+                     Vector4 color) {
     color.w *= alpha_;
-    if (color.w <= 0) return;
+    if (color.w <= 0)
+        return;
     UiDrawCommand& c = Command();
     auto base = uint32_t(out_.vertices.size());
     out_.vertices.push_back({ToWindow(min), uvLowerLeft, color});
@@ -56,8 +58,12 @@ void UiMesh::AddQuad(Vector2 min, Vector2 max, Vector2 uvLowerLeft, Vector2 uvUp
     c.indexCount += 6;
 }
 
-RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(Owner()); }
+RectTransform* Graphic::GetRectTransform() const {
+    return RectTransform::Of(Owner());
+}
 
-Canvas* Graphic::GetCanvas() const { return NearestCanvas(GetTransform()); }
+Canvas* Graphic::GetCanvas() const {
+    return NearestCanvas(GetTransform());
+}
 
 }  // namespace engine

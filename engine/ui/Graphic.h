@@ -22,7 +22,8 @@ public:
     void SetTexture(const Texture* texture, bool alphaTexture = false);
     // uvLowerLeft belongs to `min`, uvUpperRight to `max`; v counts down from
     // the texture's top row, as its pixels are stored.
-    void AddQuad(Vector2 min, Vector2 max, Vector2 uvLowerLeft, Vector2 uvUpperRight, Vector4 color);
+    void AddQuad(Vector2 min, Vector2 max, Vector2 uvLowerLeft, Vector2 uvUpperRight,
+                 Vector4 color);
 
     // Set by the interface before each graphic; each graphic starts its own command.
     void Begin(const Matrix4& localToWorld, float alpha, const Rect* screenClip);

@@ -9,18 +9,23 @@ namespace engine {
 
 namespace {
 
-bool Live(const Component& c) { return c.Enabled() && c.Owner().ActiveInHierarchy(); }
+bool Live(const Component& c) {
+    return c.Enabled() && c.Owner().ActiveInHierarchy();
+}
 
 template <class F>
 float LayoutProperty(const RectTransform& rect, F property, float defaultValue) {
     float value = defaultValue;
     int maxPriority = INT_MIN;
     for (auto& [component, e] : rect.Parts().layoutElements) {
-        if (!component || !Live(*component)) continue;
+        if (!component || !Live(*component))
+            continue;
         int priority = e->LayoutPriority();
-        if (priority < maxPriority) continue;
+        if (priority < maxPriority)
+            continue;
         float v = property(*e);
-        if (v < 0) continue;
+        if (v < 0)
+            continue;
         if (priority > maxPriority) {
             value = v;
             maxPriority = priority;
@@ -34,25 +39,33 @@ float LayoutProperty(const RectTransform& rect, F property, float defaultValue) 
 }  // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? LayoutProperty(rect, [](auto& e) { return e.MinWidth(); }, 0)
-                     : LayoutProperty(rect, [](auto& e) { return e.MinHeight(); }, 0);
+    return axis == 0 ? LayoutProperty(
+                           rect, [](auto& e) { return e.MinWidth(); }, 0)
+                     : LayoutProperty(
+                           rect, [](auto& e) { return e.MinHeight(); }, 0);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
-    float preferred = axis == 0 ? LayoutProperty(rect, [](auto& e) { return e.PreferredWidth(); }, 0)
-                                : LayoutProperty(rect, [](auto& e) { return e.PreferredHeight(); }, 0);
+    float preferred = axis == 0 ? LayoutProperty(
+                                      rect, [](auto& e) { return e.PreferredWidth(); }, 0)
+                                : LayoutProperty(
+                                      rect, [](auto& e) { return e.PreferredHeight(); }, 0);
     return std::max(GetMinSize(rect, axis), preferred);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? LayoutProperty(rect, [](auto& e) { return e.FlexibleWidth(); }, 0)
-                     : LayoutProperty(rect, [](auto& e) { return e.FlexibleHeight(); }, 0);
+    return axis == 0 ? LayoutProperty(
+                           rect, [](auto& e) { return e.FlexibleWidth(); }, 0)
+                     : LayoutProperty(
+                           rect, [](auto& e) { return e.FlexibleHeight(); }, 0);
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     for (auto& [component, e] : rect.Parts().layoutElements)
-        if (auto* element = dynamic_cast<const LayoutElement*>(e); element && component && component->Enabled())
-            if (element->IgnoreLayout()) return true;
+        if (auto* element = dynamic_cast<const LayoutElement*>(e);
+            element && component && component->Enabled())
+            if (element->IgnoreLayout())
+                return true;
     return false;
 }
 
@@ -60,14 +73,16 @@ std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::Children() const {
     std::vector<RectTransform*> out;
     for (Transform* t : GetTransform().Children()) {
         auto* rt = RectTransform::Of(t->Owner());
-        if (rt && t->Owner().ActiveInHierarchy() && !LayoutUtility::IgnoresLayout(*rt)) out.push_back(rt);
+        if (rt && t->Owner().ActiveInHierarchy() && !LayoutUtility::IgnoresLayout(*rt))
+            out.push_back(rt);
     }
-    if (reverse_) std::reverse(out.begin(), out.end());
+    if (reverse_)
+        std::reverse(out.begin(), out.end());
     return out;
 }
 
-HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child,
-                                                                                   int axis) const {
+HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::ChildSizes(
+    const RectTransform& child, int axis) const {
     bool control = axis == 0 ? childControlWidth_ : childControlHeight_;
     bool expand = axis == 0 ? childForceExpandWidth_ : childForceExpandHeight_;
     Sizes s;
@@ -78,7 +93,8 @@ HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::ChildSiz
         s.preferred = LayoutUtility::GetPreferredSize(child, axis);
         s.flexible = LayoutUtility::GetFlexibleSize(child, axis);
     }
-    if (expand) s.flexible = std::max(s.flexible, 1.0f);
+    if (expand)
+        s.flexible = std::max(s.flexible, 1.0f);
     return s;
 }
 
@@ -112,8 +128,10 @@ float HorizontalOrVerticalLayoutGroup::AlignmentOnAxis(int axis) const {
     return axis == 0 ? float(a % 3) * 0.5f : float(a / 3) * 0.5f;
 }
 
-float HorizontalOrVerticalLayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    float required = requiredSpaceWithoutPadding + (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+float HorizontalOrVerticalLayoutGroup::StartOffset(int axis,
+                                                   float requiredSpaceWithoutPadding) const {
+    float required =
+        requiredSpaceWithoutPadding + (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
     float available = RectTransform::Of(Owner())->Size()[axis];
     float surplus = available - required;
     return (axis == 0 ? padding_.left : padding_.top) + surplus * AlignmentOnAxis(axis);
@@ -129,7 +147,8 @@ void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
     sd[axis] = size;
     child.SetSizeDelta(sd);
     Vector2 ap = child.AnchoredPosition();
-    ap[axis] = axis == 0 ? pos + size * child.Pivot()[axis] : -pos - size * (1.0f - child.Pivot()[axis]);
+    ap[axis] =
+        axis == 0 ? pos + size * child.Pivot()[axis] : -pos - size * (1.0f - child.Pivot()[axis]);
     child.SetAnchoredPosition(ap);
 }
 
@@ -137,7 +156,8 @@ void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     auto* self = RectTransform::Of(Owner());
-    if (!self) return;
+    if (!self)
+        return;
     float size = self->Size()[axis];
     bool control = axis == 0 ? childControlWidth_ : childControlHeight_;
     float alignment = AlignmentOnAxis(axis);
@@ -147,7 +167,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
         float inner = size - (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
         for (RectTransform* child : children) {
             Sizes s = ChildSizes(*child, axis);
-            float required = std::clamp(inner, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
+            float required =
+                std::clamp(inner, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
             float start = StartOffset(axis, required);
             if (control) {
                 SetChildAlongAxis(*child, axis, start, required);
@@ -164,7 +185,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     float surplus = size - total.preferred;
     if (surplus > 0) {
         if (total.flexible == 0)
-            pos = StartOffset(axis, total.preferred - (axis == 0 ? padding_.Horizontal() : padding_.Vertical()));
+            pos = StartOffset(
+                axis, total.preferred - (axis == 0 ? padding_.Horizontal() : padding_.Vertical()));
         else if (total.flexible > 0)
             flexibleMultiplier = surplus / total.flexible;
     }
@@ -173,7 +195,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
         minMaxLerp = std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
     for (RectTransform* child : children) {
         Sizes s = ChildSizes(*child, axis);
-        float childSize = s.min + (s.preferred - s.min) * minMaxLerp + s.flexible * flexibleMultiplier;
+        float childSize =
+            s.min + (s.preferred - s.min) * minMaxLerp + s.flexible * flexibleMultiplier;
         if (control) {
             SetChildAlongAxis(*child, axis, pos, childSize);
         } else {
@@ -187,7 +210,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
 void ContentSizeFitter::SetLayoutAlongAxis(int axis) {
     FitMode fit = axis == 0 ? horizontalFit_ : verticalFit_;
     auto* rect = RectTransform::Of(Owner());
-    if (fit == FitMode::Unconstrained || !rect) return;
+    if (fit == FitMode::Unconstrained || !rect)
+        return;
     float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
                                          : LayoutUtility::GetPreferredSize(*rect, axis);
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis(axis), size);
@@ -197,12 +221,16 @@ namespace {
 
 void LayoutAxis(RectTransform& rect, int axis) {
     SceneObject& o = rect.Owner();
-    if (!o.ActiveInHierarchy()) return;
+    if (!o.ActiveInHierarchy())
+        return;
     const UiParts& parts = rect.Parts();
-    if (ContentSizeFitter* fitter = parts.fitter.Get(); fitter && fitter->Enabled()) fitter->SetLayoutAlongAxis(axis);
-    if (auto* group = parts.layoutGroup.Get(); group && group->Enabled()) group->SetChildrenAlongAxis(axis);
+    if (ContentSizeFitter* fitter = parts.fitter.Get(); fitter && fitter->Enabled())
+        fitter->SetLayoutAlongAxis(axis);
+    if (auto* group = parts.layoutGroup.Get(); group && group->Enabled())
+        group->SetChildrenAlongAxis(axis);
     for (Transform* child : rect.GetTransform().Children())
-        if (auto* rt = RectTransform::Of(child->Owner())) LayoutAxis(*rt, axis);
+        if (auto* rt = RectTransform::Of(child->Owner()))
+            LayoutAxis(*rt, axis);
 }
 
 }  // namespace

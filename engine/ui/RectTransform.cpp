@@ -27,8 +27,10 @@ RectTransform* RectTransform::Of(const SceneObject& object) {
 
 RectTransform* RectTransform::ParentRect() const {
     Transform* parent = GetTransform().Parent();
-    if (!parent) return nullptr;
-    if (parent == parentTransform_ && parentRect_) return parentRect_.Get();
+    if (!parent)
+        return nullptr;
+    if (parent == parentTransform_ && parentRect_)
+        return parentRect_.Get();
     RectTransform* rect = Of(parent->Owner());
     parentTransform_ = parent;
     parentRect_ = Ref<RectTransform>(rect);
@@ -44,7 +46,8 @@ Rect RectTransform::GetRect() const {
 
 Vector2 RectTransform::AnchorReference() const {
     RectTransform* parent = ParentRect();
-    if (!parent) return Vector2(0);
+    if (!parent)
+        return Vector2(0);
     Rect p = parent->GetRect();
     Vector2 lo = p.Min() + anchorMin_ * p.Size();
     Vector2 hi = p.Min() + anchorMax_ * p.Size();
@@ -59,7 +62,8 @@ void RectTransform::Sync() const {
     if (!hasWritten_) {
         hasWritten_ = true;
         written_ = AnchorReference() + anchoredPosition_;
-        if (lp.x != written_.x || lp.y != written_.y) t.SetLocalPosition(Vector3(written_, lp.z));
+        if (lp.x != written_.x || lp.y != written_.y)
+            t.SetLocalPosition(Vector3(written_, lp.z));
     } else if (lp.x != written_.x || lp.y != written_.y) {
         anchoredPosition_ = Vector2(lp) - AnchorReference();
         written_ = Vector2(lp);
@@ -71,14 +75,16 @@ void RectTransform::Apply() {
     Transform& t = GetTransform();
     Vector3 lp = t.LocalPosition();
     Vector2 xy = AnchorReference() + anchoredPosition_;
-    if (lp.x != xy.x || lp.y != xy.y) t.SetLocalPosition(Vector3(xy, lp.z));
+    if (lp.x != xy.x || lp.y != xy.y)
+        t.SetLocalPosition(Vector3(xy, lp.z));
     written_ = xy;
     ApplyChildren();
 }
 
 void RectTransform::ApplyChildren() {
     for (Transform* child : GetTransform().Children())
-        if (auto* rt = Of(child->Owner())) rt->Apply();
+        if (auto* rt = Of(child->Owner()))
+            rt->Apply();
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -88,7 +94,8 @@ Vector2 RectTransform::AnchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     Sync();
-    if (anchoredPosition_ == v) return;
+    if (anchoredPosition_ == v)
+        return;
     anchoredPosition_ = v;
     Apply();
 }
@@ -97,21 +104,24 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 // its children's places follow.
 void RectTransform::SetAnchorMin(Vector2 v) {
     Sync();
-    if (anchorMin_ == v) return;
+    if (anchorMin_ == v)
+        return;
     anchorMin_ = v;
     Apply();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     Sync();
-    if (anchorMax_ == v) return;
+    if (anchorMax_ == v)
+        return;
     anchorMax_ = v;
     Apply();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Sync();
-    if (anchorMin_ == min && anchorMax_ == max) return;
+    if (anchorMin_ == min && anchorMax_ == max)
+        return;
     anchorMin_ = min;
     anchorMax_ = max;
     Apply();
@@ -119,21 +129,27 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 v) {
     Sync();
-    if (pivot_ == v) return;
+    if (pivot_ == v)
+        return;
     pivot_ = v;
     Apply();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     Sync();
-    if (sizeDelta_ == v) return;
+    if (sizeDelta_ == v)
+        return;
     sizeDelta_ = v;
     Apply();
 }
 
-Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - sizeDelta_ * pivot_; }
+Vector2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - sizeDelta_ * pivot_;
+}
 
-Vector2 RectTransform::OffsetMax() const { return AnchoredPosition() + sizeDelta_ * (Vector2(1) - pivot_); }
+Vector2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + sizeDelta_ * (Vector2(1) - pivot_);
+}
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - OffsetMin();
@@ -166,7 +182,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchorMin_[axis] = anchor;
     anchorMax_[axis] = anchor;
     sizeDelta_[axis] = size;
-    anchoredPosition_[axis] = end ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
+    anchoredPosition_[axis] =
+        end ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
     Apply();
 }
 
@@ -183,7 +200,8 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     Rect r = GetRect();
     const Matrix4& m = GetTransform().LocalToWorldMatrix();
     auto at = [&](float x, float y) { return Vector3(m * Vector4(x, y, 0, 1)); };
-    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
+    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height),
+            at(r.x + r.width, r.y)};
 }
 
 Rect RectTransform::ScreenRect() const {
@@ -196,32 +214,38 @@ Rect RectTransform::ScreenRect() const {
     return Rect::MinMax(lo, hi);
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                              const Camera*, Vector3& worldPoint) {
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect,
+                                                              Vector2 screenPoint, const Camera*,
+                                                              Vector3& worldPoint) {
     // A screen-overlay canvas: the ray runs along +z through the screen point.
     const Transform& t = rect.GetTransform();
     Vector3 normal = t.Rotation() * Vector3(0, 0, 1);
     Vector3 origin = t.Position();
     Vector3 from(screenPoint, -1.0f);
     float denom = normal.z;
-    if (std::abs(denom) < 1e-6f) return false;
+    if (std::abs(denom) < 1e-6f)
+        return false;
     float distance = glm::dot(origin - from, normal) / denom;
     worldPoint = from + Vector3(0, 0, distance);
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                              const Camera* cam, Vector2& localPoint) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                              Vector2 screenPoint,
+                                                              const Camera* cam,
+                                                              Vector2& localPoint) {
     Vector3 world;
-    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world)) return false;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world))
+        return false;
     localPoint = Vector2(rect.GetTransform().InverseTransformPoint(world));
     return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
-                                                        const Camera* cam) {
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect,
+                                                        Vector2 screenPoint, const Camera* cam) {
     Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local) && rect.GetRect().Contains(local);
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local) &&
+           rect.GetRect().Contains(local);
 }
 
 RectTransform& CreateUiObject(std::string name, Transform* parent) {

@@ -29,19 +29,22 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 // How far past an edge a pull shows: less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
-    return (1 - 1 / (std::abs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::abs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 }  // namespace
 
 RectTransform* ScrollRect::ViewRect() const {
-    if (viewport_) return viewport_.Get();
+    if (viewport_)
+        return viewport_.Get();
     return RectTransform::Of(Owner());
 }
 
 void ScrollRect::UpdateBounds() {
     RectTransform* view = ViewRect();
-    if (!view) return;
+    if (!view)
+        return;
     viewBounds_ = view->GetRect();
     if (!content_) {
         contentBounds_ = Rect();
@@ -69,7 +72,8 @@ void ScrollRect::UpdateBounds() {
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     Vector2 offset(0);
-    if (movementType_ == MovementType::Unrestricted) return offset;
+    if (movementType_ == MovementType::Unrestricted)
+        return offset;
     Vector2 min = contentBounds_.Min() + delta, max = contentBounds_.Max() + delta;
     if (horizontal_) {
         float minOffset = viewBounds_.Min().x - min.x, maxOffset = viewBounds_.Max().x - max.x;
@@ -90,58 +94,75 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
     Vector2 current = content_->AnchoredPosition();
-    if (!horizontal_) position.x = current.x;
-    if (!vertical_) position.y = current.y;
+    if (!horizontal_)
+        position.x = current.x;
+    if (!vertical_)
+        position.y = current.y;
     if (position != current) {
         content_->SetAnchoredPosition(position);
         UpdateBounds();
     }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = Vector2(0); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = Vector2(0);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
-    if (!IsActiveAndEnabled() || !content_) return;
+    if (!IsActiveAndEnabled() || !content_)
+        return;
     UpdateBounds();
     pointerStartLocalCursor_ = Vector2(0);
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(*ViewRect(), e.position, nullptr, pointerStartLocalCursor_);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(*ViewRect(), e.position, nullptr,
+                                                             pointerStartLocalCursor_);
     contentStartPosition_ = content_->AnchoredPosition();
     dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
-    if (!dragging_ || !IsActiveAndEnabled() || !content_) return;
+    if (!dragging_ || !IsActiveAndEnabled() || !content_)
+        return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*ViewRect(), e.position, nullptr, local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*ViewRect(), e.position, nullptr,
+                                                                  local))
+        return;
     UpdateBounds();
     Vector2 position = contentStartPosition_ + (local - pointerStartLocalCursor_);
     Vector2 offset = CalculateOffset(position - content_->AnchoredPosition());
     position += offset;
     if (movementType_ == MovementType::Elastic) {
-        if (offset.x != 0) position.x -= RubberDelta(offset.x, viewBounds_.width);
-        if (offset.y != 0) position.y -= RubberDelta(offset.y, viewBounds_.height);
+        if (offset.x != 0)
+            position.x -= RubberDelta(offset.x, viewBounds_.width);
+        if (offset.y != 0)
+            position.y -= RubberDelta(offset.y, viewBounds_.height);
     }
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
-    if (!IsActiveAndEnabled() || !content_) return;
+    if (!IsActiveAndEnabled() || !content_)
+        return;
     UpdateBounds();
     Vector2 delta = e.scrollDelta;
     // Wheel up moves the content down, as a list is read.
     delta.y *= -1;
     if (vertical_ && !horizontal_) {
-        if (std::abs(delta.x) > std::abs(delta.y)) delta.y = delta.x;
+        if (std::abs(delta.x) > std::abs(delta.y))
+            delta.y = delta.x;
         delta.x = 0;
     }
     if (horizontal_ && !vertical_) {
-        if (std::abs(delta.y) > std::abs(delta.x)) delta.x = delta.y;
+        if (std::abs(delta.y) > std::abs(delta.x))
+            delta.x = delta.y;
         delta.y = 0;
     }
     Vector2 position = content_->AnchoredPosition() + delta * scrollSensitivity_;
-    if (movementType_ == MovementType::Clamped) position += CalculateOffset(position - content_->AnchoredPosition());
+    if (movementType_ == MovementType::Clamped)
+        position += CalculateOffset(position - content_->AnchoredPosition());
     SetContentAnchoredPosition(position);
     scrolling_ = true;
 }
@@ -156,14 +177,16 @@ Vector2 ScrollRect::NormalizedPosition() {
     Vector2 out(0);
     for (int axis = 0; axis < 2; ++axis) {
         float range = contentBounds_.Size()[axis] - viewBounds_.Size()[axis];
-        out[axis] = range <= 0 ? (viewBounds_.Min()[axis] > contentBounds_.Min()[axis] ? 1.0f : 0.0f)
-                               : (viewBounds_.Min()[axis] - contentBounds_.Min()[axis]) / range;
+        out[axis] = range <= 0
+                        ? (viewBounds_.Min()[axis] > contentBounds_.Min()[axis] ? 1.0f : 0.0f)
+                        : (viewBounds_.Min()[axis] - contentBounds_.Min()[axis]) / range;
     }
     return out;
 }
 
 void ScrollRect::LateUpdate() {
-    if (!content_) return;
+    if (!content_)
+        return;
     UpdateBounds();
     float dt = Time::UnscaledDeltaTime();
     Vector2 offset = CalculateOffset(Vector2(0));
@@ -174,12 +197,15 @@ void ScrollRect::LateUpdate() {
                 if (movementType_ == MovementType::Elastic && offset[axis] != 0) {
                     float speed = velocity_[axis];
                     float smooth = scrolling_ ? elasticity_ * 3 : elasticity_;
-                    position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, smooth, dt);
-                    if (std::abs(speed) < 1) speed = 0;
+                    position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis],
+                                                speed, smooth, dt);
+                    if (std::abs(speed) < 1)
+                        speed = 0;
                     velocity_[axis] = speed;
                 } else if (inertia_) {
                     velocity_[axis] *= std::pow(decelerationRate_, dt);
-                    if (std::abs(velocity_[axis]) < 1) velocity_[axis] = 0;
+                    if (std::abs(velocity_[axis]) < 1)
+                        velocity_[axis] = 0;
                     position[axis] += velocity_[axis] * dt;
                 } else {
                     velocity_[axis] = 0;

@@ -15,10 +15,11 @@ namespace engine {
 // top, in pixels) marks the edges that a sliced image keeps unstretched.
 class Sprite final : public Object {
 public:
-    Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect, Vector4 border = Vector4(0),
-           float pixelsPerUnit = 100);
+    Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect,
+           Vector4 border = Vector4(0), float pixelsPerUnit = 100);
     // The whole texture.
-    Sprite(std::string name, std::shared_ptr<Texture> texture, Vector4 border = Vector4(0), float pixelsPerUnit = 100);
+    Sprite(std::string name, std::shared_ptr<Texture> texture, Vector4 border = Vector4(0),
+           float pixelsPerUnit = 100);
 
     const Texture* GetTexture() const { return texture_.get(); }
     const std::shared_ptr<Texture>& SharedTexture() const { return texture_; }

@@ -31,9 +31,9 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     template <class T>
     void AddPersistentListener(T& target, void (T::*method)(Args...)) {
-        persistent_.push_back(Persistent{Ref<Component>(&target), [method](Component* c, Args... args) {
-                                              (static_cast<T*>(c)->*method)(args...);
-                                          }});
+        persistent_.push_back(Persistent{
+            Ref<Component>(&target),
+            [method](Component* c, Args... args) { (static_cast<T*>(c)->*method)(args...); }});
     }
     void RemoveAllPersistentListeners() { persistent_.clear(); }
     size_t ListenerCount() const { return listeners_.size(); }
@@ -45,7 +45,8 @@ public:
         auto persistent = persistent_;
         auto listeners = listeners_;
         for (auto& p : persistent)
-            if (Component* c = p.target.Get()) p.call(c, args...);
+            if (Component* c = p.target.Get())
+                p.call(c, args...);
         for (auto& l : listeners) l(args...);
     }
 

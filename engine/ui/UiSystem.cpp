@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
@@ -15,7 +16,8 @@ UiSystem::UiSystem(World& world) : world_(world), input_(world.System<InputSyste
 
 void UiSystem::Register(Canvas& canvas) {
     for (auto& c : canvases_)
-        if (c.Get() == &canvas) return;
+        if (c.Get() == &canvas)
+            return;
     canvases_.emplace_back(&canvas);
 }
 
@@ -27,7 +29,8 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     std::vector<Canvas*> roots;
     for (auto& c : canvases_)
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c.Get());
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas())
+            roots.push_back(c.Get());
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     return roots;
@@ -54,9 +57,11 @@ struct VisitState {
 template <class F>
 void Visit(Transform& t, VisitState state, F& emit) {
     SceneObject& o = t.Owner();
-    if (!o.ActiveInHierarchy()) return;
+    if (!o.ActiveInHierarchy())
+        return;
     RectTransform* rt = RectTransform::Of(o);
-    if (!rt) return;  // only interface objects are drawn, and nothing below another kind
+    if (!rt)
+        return;  // only interface objects are drawn, and nothing below another kind
     const UiParts& parts = rt->Parts();
     if (CanvasGroup* g = parts.group.Get(); g && g->Enabled()) {
         if (g->IgnoreParentGroups()) {
@@ -71,7 +76,8 @@ void Visit(Transform& t, VisitState state, F& emit) {
         state.clip = state.clipped ? state.clip.Intersect(r) : r;
         state.clipped = true;
     }
-    if (Graphic* g = parts.graphic.Get(); g && g->Enabled()) emit(g, state);
+    if (Graphic* g = parts.graphic.Get(); g && g->Enabled())
+        emit(g, state);
     for (Transform* child : t.Children()) Visit(*child, state, emit);
 }
 
@@ -90,13 +96,17 @@ std::vector<RaycastResult> UiSystem::RaycastAll(Vector2 screenPoint) {
     std::vector<RaycastResult> hits;
     for (size_t i = entries_.size(); i-- > 0;) {
         const Entry& e = entries_[i];
-        if (!e.graphic->RaycastTarget() || !e.blocksRaycasts) continue;
-        if (e.clipped && !e.clip.Contains(screenPoint)) continue;
+        if (!e.graphic->RaycastTarget() || !e.blocksRaycasts)
+            continue;
+        if (e.clipped && !e.clip.Contains(screenPoint))
+            continue;
         RectTransform* rt = e.graphic->GetRectTransform();
         Vector2 local;
-        if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screenPoint, nullptr, local))
+        if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screenPoint,
+                                                                             nullptr, local))
             continue;
-        if (!rt->GetRect().Contains(local) || !e.graphic->HitTest(local)) continue;
+        if (!rt->GetRect().Contains(local) || !e.graphic->HitTest(local))
+            continue;
         hits.push_back(RaycastResult{Ref<SceneObject>(&e.graphic->Owner()), screenPoint, int(i)});
     }
     return hits;
@@ -121,10 +131,14 @@ void UiSystem::BuildDrawData() {
     UiMesh mesh(scratch_, float(input_.ScreenHeight()));
     Collect(entries_);
     for (const Entry& e : entries_) {
-        if (e.alpha <= 0) continue;
+        if (e.alpha <= 0)
+            continue;
         RectTransform* rt = e.graphic->GetRectTransform();
-        if (!rt) continue;
-        if (e.clipped && (e.clip.width <= 0 || e.clip.height <= 0 || !e.clip.Overlaps(rt->ScreenRect()))) continue;
+        if (!rt)
+            continue;
+        if (e.clipped &&
+            (e.clip.width <= 0 || e.clip.height <= 0 || !e.clip.Overlaps(rt->ScreenRect())))
+            continue;
         mesh.Begin(rt->GetTransform().LocalToWorldMatrix(), e.alpha, e.clipped ? &e.clip : nullptr);
         e.graphic->Populate(mesh);
     }
@@ -145,21 +159,29 @@ void UiSystem::BuildDrawData() {
     segments.reserve(scratch_.commands.size());
     std::vector<uint32_t> looks;  // a representative command for each look
     for (uint32_t c = 0; c < scratch_.commands.size(); ++c) {
-        Segment s{c, first[c], c + 1 < first.size() ? first[c + 1] : uint32_t(scratch_.vertices.size()),
-                  Vector2(1e30f), Vector2(-1e30f), 0, -1};
+        Segment s{c,
+                  first[c],
+                  c + 1 < first.size() ? first[c + 1] : uint32_t(scratch_.vertices.size()),
+                  Vector2(1e30f),
+                  Vector2(-1e30f),
+                  0,
+                  -1};
         for (uint32_t v = s.firstVertex; v < s.endVertex; ++v) {
             s.lo = glm::min(s.lo, scratch_.vertices[v].position);
             s.hi = glm::max(s.hi, scratch_.vertices[v].position);
         }
         for (size_t l = 0; l < looks.size() && s.look < 0; ++l)
-            if (SameBatch(scratch_.commands[looks[l]], scratch_.commands[c])) s.look = int(l);
+            if (SameBatch(scratch_.commands[looks[l]], scratch_.commands[c]))
+                s.look = int(l);
         if (s.look < 0) {
             s.look = int(looks.size());
             looks.push_back(c);
         }
         for (const Segment& earlier : segments)
-            if (earlier.lo.x < s.hi.x && s.lo.x < earlier.hi.x && earlier.lo.y < s.hi.y && s.lo.y < earlier.hi.y)
-                s.depth = std::max(s.depth, earlier.look == s.look ? earlier.depth : earlier.depth + 1);
+            if (earlier.lo.x < s.hi.x && s.lo.x < earlier.hi.x && earlier.lo.y < s.hi.y &&
+                s.lo.y < earlier.hi.y)
+                s.depth =
+                    std::max(s.depth, earlier.look == s.look ? earlier.depth : earlier.depth + 1);
         segments.push_back(s);
     }
     std::stable_sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
@@ -176,22 +198,28 @@ void UiSystem::BuildDrawData() {
             drawData_.commands.push_back(c);
         }
         auto base = uint32_t(drawData_.vertices.size());
-        drawData_.vertices.insert(drawData_.vertices.end(), scratch_.vertices.begin() + s.firstVertex,
+        drawData_.vertices.insert(drawData_.vertices.end(),
+                                  scratch_.vertices.begin() + s.firstVertex,
                                   scratch_.vertices.begin() + s.endVertex);
         for (uint32_t i = 0; i < source.indexCount; ++i)
-            drawData_.indices.push_back(scratch_.indices[source.firstIndex + i] - s.firstVertex + base);
+            drawData_.indices.push_back(scratch_.indices[source.firstIndex + i] - s.firstVertex +
+                                        base);
         drawData_.commands.back().indexCount += source.indexCount;
     }
 }
 
 void UiSystem::BeginFrame() {
+    // With a window, the screen is the window's drawable.
+    if (auto* render = world_.FindSystem<RenderSystem>(); render && render->HasWindow())
+        input_.SetScreenSize(render->ScreenWidth(), render->ScreenHeight());
     UpdateLayout();
     // Copied: a handler may feed the input (tests do) while the pointers are routed.
     std::vector<Pointer> pointers = input_.Pointers();
     for (const Pointer& p : pointers) ProcessPointer(p);
     // A record whose pointer has gone (the mouse left the window) stops hovering.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
-        bool present = std::any_of(pointers.begin(), pointers.end(), [&](auto& p) { return p.id == it->first; });
+        bool present = std::any_of(pointers.begin(), pointers.end(),
+                                   [&](auto& p) { return p.id == it->first; });
         if (!present) {
             EnterExit(*it->second, nullptr);
             it = pointers_.erase(it);
@@ -204,6 +232,9 @@ void UiSystem::BeginFrame() {
 void UiSystem::Render() {
     UpdateLayout();
     BuildDrawData();
+    // The renderer draws it over the scene in its Present phase.
+    if (auto* render = world_.FindSystem<RenderSystem>())
+        render->SetUiDrawData(&drawData_);
 }
 
 PointerEventData* UiSystem::FindPointerData(int pointerId) {
@@ -240,7 +271,8 @@ void UiSystem::ProcessPointer(const Pointer& p) {
         Release(d, over, false);
         Press(d, over);
     } else {
-        if (p.pressedThisFrame) Press(d, over);
+        if (p.pressedThisFrame)
+            Press(d, over);
         if (p.releasedThisFrame) {
             Release(d, over, touch);
             if (touch) {
@@ -250,7 +282,8 @@ void UiSystem::ProcessPointer(const Pointer& p) {
         }
     }
     EnterExit(d, over.Get());
-    if (p.pressed) Drag(d);
+    if (p.pressed)
+        Drag(d);
     if (d.scrollDelta != Vector2(0))
         ExecuteEvents::ExecuteHierarchy<IScrollHandler>(over.Get(), d, &IScrollHandler::OnScroll);
 }
@@ -264,54 +297,65 @@ void UiSystem::Press(PointerEventData& d, const Ref<SceneObject>& over) {
     d.pointerPressRaycast = d.pointerCurrentRaycast;
     EnterExit(d, over.Get());
 
-    Ref<SceneObject> pressed(
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over.Get(), d, &IPointerDownHandler::OnPointerDown));
-    if (!pressed) pressed = Ref<SceneObject>(ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get()));
+    Ref<SceneObject> pressed(ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over.Get(), d, &IPointerDownHandler::OnPointerDown));
+    if (!pressed)
+        pressed =
+            Ref<SceneObject>(ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get()));
     auto now = float(world_.GetTimeState().unscaledTime);
-    d.clickCount = pressed && pressed == d.lastPress && now - d.clickTime < 0.3f ? d.clickCount + 1 : 1;
+    d.clickCount =
+        pressed && pressed == d.lastPress && now - d.clickTime < 0.3f ? d.clickCount + 1 : 1;
     d.clickTime = now;
     d.lastPress = pressed;
     d.pointerPress = pressed;
     d.rawPointerPress = over;
     d.pointerDrag = Ref<SceneObject>(ExecuteEvents::GetEventHandler<IDragHandler>(over.Get()));
     if (d.pointerDrag)
-        ExecuteEvents::Execute<IInitializePotentialDragHandler>(d.pointerDrag.Get(), d,
-                                                                &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            d.pointerDrag.Get(), d, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void UiSystem::Release(PointerEventData& d, const Ref<SceneObject>& over, bool touch) {
-    ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), d, &IPointerUpHandler::OnPointerUp);
+    ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), d,
+                                              &IPointerUpHandler::OnPointerUp);
     SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
     if (d.pointerPress && d.pointerPress.Get() == clickHandler && d.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(d.pointerPress.Get(), d, &IPointerClickHandler::OnPointerClick);
+        ExecuteEvents::Execute<IPointerClickHandler>(d.pointerPress.Get(), d,
+                                                     &IPointerClickHandler::OnPointerClick);
     else if (d.pointerDrag && d.dragging)
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(over.Get(), d, &IDropHandler::OnDrop);
     d.eligibleForClick = false;
     d.pointerPress = nullptr;
     d.rawPointerPress = nullptr;
     if (d.pointerDrag && d.dragging)
-        ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(), d, &IEndDragHandler::OnEndDrag);
+        ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(), d,
+                                                &IEndDragHandler::OnEndDrag);
     d.dragging = false;
     d.pointerDrag = nullptr;
     // A lifted finger is over nothing any more; the mouse still hovers.
-    if (touch) EnterExit(d, nullptr);
+    if (touch)
+        EnterExit(d, nullptr);
 }
 
 void UiSystem::Drag(PointerEventData& d) {
-    if (!d.IsPointerMoving() || !d.pointerDrag) return;
+    if (!d.IsPointerMoving() || !d.pointerDrag)
+        return;
     if (!d.dragging) {
         Vector2 moved = d.position - d.pressPosition;
         if (!d.useDragThreshold || glm::dot(moved, moved) >= dragThreshold_ * dragThreshold_) {
             // A press that turned into a drag is no click, even on an object that takes both.
             d.eligibleForClick = false;
             d.dragging = true;
-            ExecuteEvents::Execute<IBeginDragHandler>(d.pointerDrag.Get(), d, &IBeginDragHandler::OnBeginDrag);
+            ExecuteEvents::Execute<IBeginDragHandler>(d.pointerDrag.Get(), d,
+                                                      &IBeginDragHandler::OnBeginDrag);
         }
     }
-    if (!d.dragging) return;
+    if (!d.dragging)
+        return;
     // Once it drags, the press no longer counts as a click.
     if (d.pointerPress != d.pointerDrag) {
-        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), d, &IPointerUpHandler::OnPointerUp);
+        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), d,
+                                                  &IPointerUpHandler::OnPointerUp);
         d.eligibleForClick = false;
         d.pointerPress = nullptr;
         d.rawPointerPress = nullptr;
@@ -329,7 +373,8 @@ SceneObject* ParentOf(SceneObject* o) {
 SceneObject* CommonRoot(SceneObject* a, SceneObject* b) {
     for (SceneObject* x = a; x; x = ParentOf(x))
         for (SceneObject* y = b; y; y = ParentOf(y))
-            if (x == y) return x;
+            if (x == y)
+                return x;
     return nullptr;
 }
 
@@ -341,15 +386,18 @@ void UiSystem::EnterExit(PointerEventData& d, SceneObject* newEnter) {
     SceneObject* oldEnter = d.pointerEnter.Get();
     auto deliver = [&] {
         for (auto& o : exits)
-            ExecuteEvents::Execute<IPointerExitHandler>(o.Get(), d, &IPointerExitHandler::OnPointerExit);
+            ExecuteEvents::Execute<IPointerExitHandler>(o.Get(), d,
+                                                        &IPointerExitHandler::OnPointerExit);
         for (auto& o : enters)
-            ExecuteEvents::Execute<IPointerEnterHandler>(o.Get(), d, &IPointerEnterHandler::OnPointerEnter);
+            ExecuteEvents::Execute<IPointerEnterHandler>(o.Get(), d,
+                                                         &IPointerEnterHandler::OnPointerEnter);
     };
     if (!newEnter || !oldEnter) {
         // Leave everything, deepest first.
         for (SceneObject* o = oldEnter; o; o = ParentOf(o)) exits.emplace_back(o);
         for (auto& h : d.hovered)
-            if (h && std::find(exits.begin(), exits.end(), h) == exits.end()) exits.push_back(h);
+            if (h && std::find(exits.begin(), exits.end(), h) == exits.end())
+                exits.push_back(h);
         d.hovered.clear();
         if (!newEnter) {
             d.pointerEnter = nullptr;
@@ -358,7 +406,8 @@ void UiSystem::EnterExit(PointerEventData& d, SceneObject* newEnter) {
         }
         oldEnter = nullptr;
     }
-    if (oldEnter == newEnter) return;
+    if (oldEnter == newEnter)
+        return;
     SceneObject* common = CommonRoot(oldEnter, newEnter);
     for (SceneObject* o = oldEnter; o && o != common; o = ParentOf(o)) {
         exits.emplace_back(o);

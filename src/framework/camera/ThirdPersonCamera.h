@@ -29,8 +29,8 @@ struct CameraView {
 
 // Critically damped smoothing towards a target, carrying a velocity between
 // calls; no speed limit. smoothTime is roughly the time to reach the target.
-engine::Vector3 SmoothDamp(const engine::Vector3& current, const engine::Vector3& target, engine::Vector3& velocity,
-                           float smoothTime, float deltaTime);
+engine::Vector3 SmoothDamp(const engine::Vector3& current, const engine::Vector3& target,
+                           engine::Vector3& velocity, float smoothTime, float deltaTime);
 
 // A rig that follows a target and eases between views: the rig root (this
 // object) follows the target, the arm under it carries the offset and the

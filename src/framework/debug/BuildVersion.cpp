@@ -8,13 +8,15 @@ namespace Vantrel {
 extern const char* const GENERATED_BUILD_NUMBER;
 
 const std::string BuildVersion::ResourcePath = "BuildVersion";
-const std::string BuildVersion::FullAssetPath = "Assets/Vantrel/Resources/" + BuildVersion::ResourcePath + ".asset";
+const std::string BuildVersion::FullAssetPath =
+    "Assets/Vantrel/Resources/" + BuildVersion::ResourcePath + ".asset";
 
 BuildVersion::BuildVersion() : Object(ResourcePath), BuildNumber(GENERATED_BUILD_NUMBER) {}
 
 BuildVersion& BuildVersion::Load(engine::World& world) {
     for (BuildVersion* asset : world.FindAssetsOfType<BuildVersion>())
-        if (asset->Name() == ResourcePath) return *asset;
+        if (asset->Name() == ResourcePath)
+            return *asset;
     return world.AddAsset<BuildVersion>();
 }
 

@@ -39,10 +39,13 @@ bool DebugMethods::Register(DebugMethod method, DebugMethodAttribute attribute) 
     return true;
 }
 
-const std::vector<DebugMethods::Entry>& DebugMethods::All() { return Registry(); }
+const std::vector<DebugMethods::Entry>& DebugMethods::All() {
+    return Registry();
+}
 
 void DebugMenu::CreateMethodsGroup() {
-    if (methodsGroup) return;
+    if (methodsGroup)
+        return;
     RectTransform& rect = engine::CreateUiObject("Methods", &GetTransform());
     auto& layout = rect.Owner().AddComponent<engine::VerticalLayoutGroup>();
     layout.SetSpacing(5);
@@ -68,7 +71,8 @@ void DebugMenu::AddMethod(const DebugMethod& method, const DebugMethodAttribute&
     auto& button = rect.Owner().AddComponent<engine::Button>();
     void (*function)() = method.function;
     button.onClick.AddListener([function] {
-        if (function) function();
+        if (function)
+            function();
     });
     widgets.emplace_back(&rect.Owner());
 }
@@ -85,7 +89,8 @@ void DebugMenu::AddLabel(const std::string& label) {
 
 void DebugMenu::Clear() {
     for (auto& widget : widgets)
-        if (widget) GetWorld().Destroy(*widget);
+        if (widget)
+            GetWorld().Destroy(*widget);
     widgets.clear();
 }
 

@@ -62,6 +62,7 @@ private:
 
 // Registers a static debug operation with its button text, beside its definition:
 // DEBUG_METHOD(Level, DebugWin, "Win");
-#define DEBUG_METHOD(CLASS, METHOD, TEXT)                                                             \
-    static const bool debug_method_registered_##CLASS##_##METHOD = ::Vantrel::DebugMethods::Register( \
-        ::Vantrel::DebugMethod{#METHOD, &CLASS::METHOD}, ::Vantrel::DebugMethodAttribute(TEXT))
+#define DEBUG_METHOD(CLASS, METHOD, TEXT)                                                  \
+    static const bool debug_method_registered_##CLASS##_##METHOD =                         \
+        ::Vantrel::DebugMethods::Register(::Vantrel::DebugMethod{#METHOD, &CLASS::METHOD}, \
+                                          ::Vantrel::DebugMethodAttribute(TEXT))

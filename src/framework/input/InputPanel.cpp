@@ -7,7 +7,8 @@ namespace Vantrel {
 InputPanel::InputPanel(const InputPanel& other) : Cloneable(other), _sensifity(other._sensifity) {}
 
 IInputReceiver* InputPanel::Receiver() const {
-    if (receiverComponent_.Id() != 0 && !receiverComponent_) return nullptr;
+    if (receiverComponent_.Id() != 0 && !receiverComponent_)
+        return nullptr;
     return receiver_;
 }
 
@@ -49,7 +50,8 @@ void InputPanel::OnEndDrag(engine::PointerEventData& eventData) {
 }
 
 void InputPanel::Publish() {
-    if (IInputReceiver* receiver = Receiver()) receiver->UpdateInput(input_);
+    if (IInputReceiver* receiver = Receiver())
+        receiver->UpdateInput(input_);
     OnUpdateInput.Raise(input_);
 }
 

@@ -20,7 +20,8 @@ void Joystick::Awake() {
     cam = canvas ? canvas->WorldCamera() : nullptr;
     baseRect = engine::Ref<engine::RectTransform>(Owner().GetComponent<engine::RectTransform>());
 
-    if (background) background->SetPivot(Vector2(0.5f));
+    if (background)
+        background->SetPivot(Vector2(0.5f));
     if (handle) {
         handle->SetAnchors(Vector2(0.5f), Vector2(0.5f));
         handle->SetPivot(Vector2(0.5f));
@@ -28,7 +29,8 @@ void Joystick::Awake() {
     }
 
     InputPanel* panel = inputPanel.Get();
-    if (!panel) return;
+    if (!panel)
+        return;
     tokens_ = {
         panel->OnBeginDragEvent.Subscribe([this](engine::PointerEventData& e) { OnBeginDrag(e); }),
         panel->OnEndDragEvent.Subscribe([this](engine::PointerEventData& e) { OnEndDrag(e); }),
@@ -51,22 +53,27 @@ void Joystick::OnDestroy() {
 }
 
 void Joystick::OnUpdateInput(Vector2 input) {
-    if (!handle || !background) return;
+    if (!handle || !background)
+        return;
     Vector2 k = sensifity != 0 ? input / sensifity : Vector2(0);
     float length = glm::length(k);
-    if (length > 1) k /= length;
+    if (length > 1)
+        k /= length;
     Vector2 size = background->Size();
     handle->SetAnchoredPosition(Vector2(k.x * size.x * 0.5f, k.y * size.y * 0.5f));
 }
 
 void Joystick::OnEndDrag(engine::PointerEventData&) {
-    if (handle) handle->SetAnchoredPosition(Vector2(0));
+    if (handle)
+        handle->SetAnchoredPosition(Vector2(0));
 }
 
 Vector2 Joystick::ScreenPointToAnchoredPosition(Vector2 screenPosition) const {
-    if (!baseRect || !background) return Vector2(0);
+    if (!baseRect || !background)
+        return Vector2(0);
     Vector2 p;
-    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*baseRect, screenPosition, cam, p))
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*baseRect, screenPosition,
+                                                                          cam, p))
         return Vector2(0);
     Vector2 size = baseRect->Size();
     return p - background->AnchorMax() * size + baseRect->Pivot() * size;
@@ -74,22 +81,26 @@ Vector2 Joystick::ScreenPointToAnchoredPosition(Vector2 screenPosition) const {
 
 void FloatingJoystick::Awake() {
     Joystick::Awake();
-    if (background) background->Owner().SetActive(false);
+    if (background)
+        background->Owner().SetActive(false);
 }
 
 void FloatingJoystick::OnBeginDrag(engine::PointerEventData& eventData) {
-    if (!background) return;
+    if (!background)
+        return;
     background->SetAnchoredPosition(ScreenPointToAnchoredPosition(eventData.position));
     background->Owner().SetActive(true);
 }
 
 void FloatingJoystick::OnEndDrag(engine::PointerEventData& eventData) {
     Joystick::OnEndDrag(eventData);
-    if (background) background->Owner().SetActive(false);
+    if (background)
+        background->Owner().SetActive(false);
 }
 
 void FloatingJoystick::OnDisableInput() {
-    if (background) background->Owner().SetActive(false);
+    if (background)
+        background->Owner().SetActive(false);
 }
 
 }  // namespace Vantrel

@@ -21,14 +21,17 @@ namespace Vantrel {
 // them before activating it.
 class Joystick : public engine::Cloneable<Joystick> {
 public:
-    explicit Joystick(engine::RectTransform* background = nullptr, engine::RectTransform* handle = nullptr);
+    explicit Joystick(engine::RectTransform* background = nullptr,
+                      engine::RectTransform* handle = nullptr);
 
     // The input that puts the knob on the base's edge.
     float sensifity = 1;
     engine::Ref<engine::RectTransform> handle;
 
     engine::RectTransform* Background() const { return background.Get(); }
-    void SetBackground(engine::RectTransform* rect) { background = engine::Ref<engine::RectTransform>(rect); }
+    void SetBackground(engine::RectTransform* rect) {
+        background = engine::Ref<engine::RectTransform>(rect);
+    }
     InputPanel* GetInputPanel() const { return inputPanel.Get(); }
 
 protected:

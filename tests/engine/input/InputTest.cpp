@@ -1,8 +1,7 @@
-#include "engine/input/Input.h"
-
 #include <SDL_events.h>
 #include <SDL_touch.h>
 
+#include "engine/input/Input.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 
@@ -111,7 +112,8 @@ TEST_F(DrawDataTest, OverlappingWidgetsKeepTheirDrawingOrder) {
     EXPECT_EQ(d.commands[0].indexCount, 12u) << "the far quad joins the first plain batch";
     EXPECT_TRUE(d.commands[1].alphaTexture);
     EXPECT_EQ(d.commands[2].texture, nullptr);
-    EXPECT_EQ(d.vertices[d.indices[d.commands[2].firstIndex]].color, Color(0, 1, 0, 1)) << "front stays on top";
+    EXPECT_EQ(d.vertices[d.indices[d.commands[2].firstIndex]].color, Color(0, 1, 0, 1))
+        << "front stays on top";
 }
 
 TEST_F(DrawDataTest, SlicedSpriteKeepsItsCornersAndStretchesItsMiddle) {
@@ -138,11 +140,21 @@ TEST_F(DrawDataTest, FilledImageDrawsItsShare) {
     EXPECT_NEAR(v[2].position.x - v[0].position.x, 50, 1e-3f);
 }
 
+TEST_F(DrawDataTest, EachFrameHandsItsDrawDataToTheRenderer) {
+    auto& render = world.System<RenderSystem>();
+    ImageBox("Box", Vector2(100, 100), Vector2(10, 10));
+    Frames(1);
+    EXPECT_EQ(render.LastFrame().ui, &ui.DrawData());
+    EXPECT_EQ(render.LastFrameStats().uiCommands, 1);
+}
+
 TEST(Utf8, DecodesMultiByteSequencesAndReplacesBrokenOnes) {
     EXPECT_EQ(DecodeUtf8("45\xC2\xB0"), (std::vector<uint32_t>{'4', '5', 0xB0}));
     EXPECT_EQ(DecodeUtf8("\xE2\x80\xA6"), (std::vector<uint32_t>{0x2026}));
     EXPECT_EQ(DecodeUtf8("a\xC2"), (std::vector<uint32_t>{'a', 0xFFFD}));
-    EXPECT_EQ(DecodeUtf8("\xFF" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
+    EXPECT_EQ(DecodeUtf8("\xFF"
+                         "b"),
+              (std::vector<uint32_t>{0xFFFD, 'b'}));
 }
 
 }  // namespace

@@ -23,11 +23,41 @@ struct PlacementCase {
 
 TEST_F(LayoutTest, AnchorsPivotAndAnchoredPositionPlaceTheRectangle) {
     const PlacementCase cases[] = {
-        {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {250, 375, 100, 50}},
-        {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {30, -30}, {200, 40}, {130, 430, 200, 40}},
-        {"bottom-right corner, pivot bottom-right", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 50}, {440, 310, 50, 50}},
-        {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60}, {110, 320, 360, 140}},
-        {"stretched across the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60}, {100, 440, 400, 60}},
+        {"centred box",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {250, 375, 100, 50}},
+        {"top-left corner, pivot top-left",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {30, -30},
+         {200, 40},
+         {130, 430, 200, 40}},
+        {"bottom-right corner, pivot bottom-right",
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {-10, 10},
+         {50, 50},
+         {440, 310, 50, 50}},
+        {"stretched with insets",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-10, -10},
+         {-40, -60},
+         {110, 320, 360, 140}},
+        {"stretched across the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 0},
+         {0, 60},
+         {100, 440, 400, 60}},
     };
     RectTransform& parent = Box("Parent", Vector2(300, 400), Vector2(400, 200));
     for (const auto& c : cases) {
@@ -86,8 +116,8 @@ TEST_F(LayoutTest, CanvasScalesThePortraitReferenceToTheScreen) {
         {1080, 1920, 0, 1, {1080, 1920}},
         {540, 960, 0, 0.5f, {1080, 1920}},
         {540, 960, 1, 0.5f, {1080, 1920}},
-        {1080, 2400, 0, 1, {1080, 2400}},      // a tall phone matched by width
-        {1080, 2400, 1, 1.25f, {864, 1920}},   // ... and by height
+        {1080, 2400, 0, 1, {1080, 2400}},                      // a tall phone matched by width
+        {1080, 2400, 1, 1.25f, {864, 1920}},                   // ... and by height
         {540, 1920, 0.5f, 0.70710677f, {763.675f, 2715.29f}},  // halfway in log space
     };
     auto& scaler = *canvasRect->Owner().GetComponent<CanvasScaler>();
@@ -95,10 +125,12 @@ TEST_F(LayoutTest, CanvasScalesThePortraitReferenceToTheScreen) {
         input.SetScreenSize(c.width, c.height);
         scaler.SetMatchWidthOrHeight(c.match);
         ui.UpdateLayout();
-        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f)
+            << c.width << "x" << c.height << " match " << c.match;
         EXPECT_NEAR(canvasRect->Size().x, c.canvasSize.x, 0.01f);
         EXPECT_NEAR(canvasRect->Size().y, c.canvasSize.y, 0.01f);
-        ExpectRect(canvasRect->ScreenRect(), {0, 0, float(c.width), float(c.height)}, "canvas covers the screen");
+        ExpectRect(canvasRect->ScreenRect(), {0, 0, float(c.width), float(c.height)},
+                   "canvas covers the screen");
     }
 }
 
@@ -113,8 +145,8 @@ TEST_F(LayoutTest, ElementsKeepTheirPlaceOnTheReferenceLayoutAtHalfSize) {
     ExpectRect(r.ScreenRect(), {20, 890, 100, 50}, "half-size screen");
 }
 
-RectTransform& Row(RectTransform& parent, const std::string& name, float preferredWidth, float preferredHeight,
-                   float flexibleWidth = -1) {
+RectTransform& Row(RectTransform& parent, const std::string& name, float preferredWidth,
+                   float preferredHeight, float flexibleWidth = -1) {
     RectTransform& r = CreateUiObject(name, parent);
     auto& e = r.Owner().AddComponent<LayoutElement>();
     e.SetPreferredWidth(preferredWidth);
@@ -187,11 +219,13 @@ TEST_F(LayoutTest, ContentSizeFitterGrowsTheColumnToItsRows) {
     auto& group = column.Owner().AddComponent<VerticalLayoutGroup>();
     group.SetSpacing(5);
     group.SetChildAlignment(TextAnchor::UpperCenter);
-    column.Owner().AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    column.Owner().AddComponent<ContentSizeFitter>().SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     for (int i = 0; i < 4; ++i) Row(column, "Row " + std::to_string(i), 200, 30);
     ui.UpdateLayout();
     EXPECT_EQ(column.Size(), Vector2(200, 135));
-    ExpectRect(column.ScreenRect(), {30, 1920 - 30 - 135, 200, 135}, "hangs from the top-left corner");
+    ExpectRect(column.ScreenRect(), {30, 1920 - 30 - 135, 200, 135},
+               "hangs from the top-left corner");
 
     Row(column, "Row 4", 200, 30);
     ui.UpdateLayout();

@@ -11,7 +11,8 @@ using ::testing::IsEmpty;
 class PointerEventsTest : public UiTest {
 protected:
     EventLog log;
-    Image& Target(const std::string& name, Vector2 centre, Vector2 size, RectTransform* parent = nullptr) {
+    Image& Target(const std::string& name, Vector2 centre, Vector2 size,
+                  RectTransform* parent = nullptr) {
         Image& image = ImageBox(name, centre, size, parent);
         image.Owner().AddComponent<Recorder>(&log);
         return image;
@@ -22,10 +23,12 @@ TEST_F(PointerEventsTest, TapGoesToTheTopMostRaycastTarget) {
     Target("Back", Vector2(500, 500), Vector2(300, 300));
     Target("Front", Vector2(550, 550), Vector2(100, 100));
     Tap(Vector2(550, 550));
-    EXPECT_THAT(log.entries, ElementsAre("Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"));
+    EXPECT_THAT(log.entries,
+                ElementsAre("Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"));
     log.Clear();
     Tap(Vector2(420, 420));
-    EXPECT_THAT(log.entries, ElementsAre("Back:enter", "Back:down", "Back:up", "Back:click", "Back:exit"));
+    EXPECT_THAT(log.entries,
+                ElementsAre("Back:enter", "Back:down", "Back:up", "Back:click", "Back:exit"));
 }
 
 TEST_F(PointerEventsTest, GraphicsThatAreNotTargetsOrUnderAGroupThatLetsThroughAreSkipped) {
@@ -35,14 +38,17 @@ TEST_F(PointerEventsTest, GraphicsThatAreNotTargetsOrUnderAGroupThatLetsThroughA
     Image& ghost = Target("Ghost", Vector2(500, 500), Vector2(100, 100));
     ghost.Owner().AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
     Tap(Vector2(500, 500));
-    EXPECT_THAT(log.entries, ElementsAre("Back:enter", "Back:down", "Back:up", "Back:click", "Back:exit"));
+    EXPECT_THAT(log.entries,
+                ElementsAre("Back:enter", "Back:down", "Back:up", "Back:click", "Back:exit"));
 }
 
 TEST_F(PointerEventsTest, EventsBubbleUpToTheFirstObjectWithAHandler) {
     Image& panel = Target("Panel", Vector2(500, 500), Vector2(300, 300));
-    ImageBox("Icon", Vector2(0), Vector2(50, 50), panel.GetRectTransform());  // no handler of its own
+    ImageBox("Icon", Vector2(0), Vector2(50, 50),
+             panel.GetRectTransform());  // no handler of its own
     Tap(Vector2(500, 500));
-    EXPECT_THAT(log.entries, ElementsAre("Panel:enter", "Panel:down", "Panel:up", "Panel:click", "Panel:exit"));
+    EXPECT_THAT(log.entries,
+                ElementsAre("Panel:enter", "Panel:down", "Panel:up", "Panel:click", "Panel:exit"));
 }
 
 TEST_F(PointerEventsTest, SwitchedOffHandlersGetNothing) {
@@ -60,7 +66,8 @@ TEST_F(PointerEventsTest, HoverSendsExitAndEnterOnlyBelowTheCommonParent) {
     EXPECT_THAT(log.entries, ElementsAre("Left:enter", "Panel:enter"));
     log.Clear();
     Move(Vector2(600, 500), MOUSE_POINTER_ID);
-    EXPECT_THAT(log.entries, ElementsAre("Left:exit", "Right:enter")) << "the panel is still hovered";
+    EXPECT_THAT(log.entries, ElementsAre("Left:exit", "Right:enter"))
+        << "the panel is still hovered";
     log.Clear();
     Move(Vector2(1000, 1000), MOUSE_POINTER_ID);
     EXPECT_THAT(log.entries, ElementsAre("Right:exit", "Panel:exit"));
@@ -81,7 +88,8 @@ TEST_F(PointerEventsTest, ReleasingAwayFromThePressedObjectIsNoClick) {
     Down(Vector2(500, 500));
     Move(Vector2(800, 500));
     Up(Vector2(800, 500));
-    EXPECT_THAT(log.entries, ElementsAre("A:enter", "A:down", "A:exit", "B:enter", "A:up", "B:exit"));
+    EXPECT_THAT(log.entries,
+                ElementsAre("A:enter", "A:down", "A:exit", "B:enter", "A:up", "B:exit"));
 }
 
 class DragTest : public PointerEventsTest {
@@ -98,7 +106,8 @@ protected:
     std::vector<std::string> DragEntries() const {
         std::vector<std::string> out;
         for (auto& e : log.entries)
-            if (e == "Pad:begin" || e == "Pad:drag" || e == "Pad:end" || e == "Pad:click") out.push_back(e);
+            if (e == "Pad:begin" || e == "Pad:drag" || e == "Pad:end" || e == "Pad:click")
+                out.push_back(e);
         return out;
     }
 };
@@ -125,11 +134,12 @@ TEST_F(DragTest, PressedObjectGetsItsUpWhenTheDragTakesOver) {
     Target("Button", Vector2(0), Vector2(100, 100), pad);
     Down(Vector2(500, 500));
     Move(Vector2(540, 500));
-    EXPECT_THAT(log.entries, ElementsAre("Button:enter", "Pad:enter", "Button:down", "Pad:begin", "Button:up",
-                                         "Pad:drag"));
+    EXPECT_THAT(log.entries, ElementsAre("Button:enter", "Pad:enter", "Button:down", "Pad:begin",
+                                         "Button:up", "Pad:drag"));
     log.Clear();
     Up(Vector2(540, 500));
-    EXPECT_THAT(log.entries, ElementsAre("Pad:end", "Button:exit", "Pad:exit")) << "no click after a drag";
+    EXPECT_THAT(log.entries, ElementsAre("Pad:end", "Button:exit", "Pad:exit"))
+        << "no click after a drag";
 }
 
 TEST_F(DragTest, RecordOfAPressIsUpdatedInPlaceAndCanBeKept) {
@@ -147,7 +157,10 @@ TEST_F(DragTest, RecordOfAPressIsUpdatedInPlaceAndCanBeKept) {
 
 // A widget that forwards its drags to another handler, the way a card in a
 // scroll list hands swipes to the list.
-class Forwarder : public Cloneable<Forwarder>, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class Forwarder : public Cloneable<Forwarder>,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IEndDragHandler {
 public:
     explicit Forwarder(DragRecorder* to = nullptr) : to_(to) {}
     void OnBeginDrag(PointerEventData& e) override { to_->OnBeginDrag(e); }

@@ -25,7 +25,8 @@ protected:
         content->SetSizeDelta(Vector2(0, 0));
         auto& group = content->Owner().AddComponent<VerticalLayoutGroup>();
         group.SetChildForceExpandHeight(false);
-        content->Owner().AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+        content->Owner().AddComponent<ContentSizeFitter>().SetVerticalFit(
+            ContentSizeFitter::FitMode::PreferredSize);
         for (int i = 0; i < 12; ++i) {
             RectTransform& row = CreateUiObject("Row " + std::to_string(i), *content);
             row.Owner().AddComponent<LayoutElement>().SetPreferredHeight(100);
@@ -44,7 +45,8 @@ protected:
             moved += step;
             Move(p + Vector2(0, moved));
         }
-        if (release) Up(p + Vector2(0, dy));
+        if (release)
+            Up(p + Vector2(0, dy));
     }
 };
 
@@ -54,8 +56,10 @@ TEST_F(ScrollRectTest, RowsOutsideTheViewportAreNeitherDrawnNorHit) {
     size_t quads = data.vertices.size() / 4;
     EXPECT_EQ(quads, 1u + 4u);
     ASSERT_FALSE(data.commands.empty());
-    EXPECT_EQ(data.commands.back().clipRect, Vector4(340, 1920 - 1160, 400, 400)) << "window pixels, from the top";
-    EXPECT_EQ(ui.Raycast(Vector2(540, 700)).gameObject.Get(), nullptr) << "row 4 lies below the view";
+    EXPECT_EQ(data.commands.back().clipRect, Vector4(340, 1920 - 1160, 400, 400))
+        << "window pixels, from the top";
+    EXPECT_EQ(ui.Raycast(Vector2(540, 700)).gameObject.Get(), nullptr)
+        << "row 4 lies below the view";
     EXPECT_EQ(ui.Raycast(Vector2(540, 800)).gameObject.Get(), &rows[3]->Owner());
 }
 
@@ -77,7 +81,8 @@ TEST_F(ScrollRectTest, ReleasedContentGlidesOnAndSlowsToAStop) {
     EXPECT_LT(scroll->Velocity().y, speed);
     Seconds(10);
     EXPECT_EQ(scroll->Velocity(), Vector2(0));
-    EXPECT_NEAR(ContentY(), 800, 0.01f) << "it comes to rest at the content's end (1200 of rows, 400 of view)";
+    EXPECT_NEAR(ContentY(), 800, 0.01f)
+        << "it comes to rest at the content's end (1200 of rows, 400 of view)";
 }
 
 TEST_F(ScrollRectTest, PullPastTheTopStretchesLessThanTheFingerAndSpringsBack) {

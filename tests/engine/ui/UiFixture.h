@@ -35,14 +35,17 @@ protected:
     }
 
     // A point-anchored box: `centre` in canvas units from the canvas's lower-left corner.
-    RectTransform& Box(const std::string& name, Vector2 centre, Vector2 size, RectTransform* parent = nullptr) {
+    RectTransform& Box(const std::string& name, Vector2 centre, Vector2 size,
+                       RectTransform* parent = nullptr) {
         RectTransform& r = CreateUiObject(name, parent ? *parent : *canvasRect);
-        if (!parent) r.SetAnchors(Vector2(0), Vector2(0));
+        if (!parent)
+            r.SetAnchors(Vector2(0), Vector2(0));
         r.SetSizeDelta(size);
         r.SetAnchoredPosition(centre);
         return r;
     }
-    Image& ImageBox(const std::string& name, Vector2 centre, Vector2 size, RectTransform* parent = nullptr) {
+    Image& ImageBox(const std::string& name, Vector2 centre, Vector2 size,
+                    RectTransform* parent = nullptr) {
         return Box(name, centre, size, parent).Owner().AddComponent<Image>();
     }
 

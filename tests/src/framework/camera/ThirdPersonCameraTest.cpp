@@ -104,7 +104,8 @@ TEST_F(ThirdPersonCameraTest, TargetThatJumpsIsFollowedSmoothlyLaggingBySmoothTi
 TEST(CameraView, OrientationTurnsTheShortWayFrom350To10Degrees) {
     CameraView from(5, 15, Vector3(350, 0, 0), Vector3(0));
     CameraView to(5, 15, Vector3(10, 0, 0), Vector3(0));
-    const std::pair<float, float> steps[] = {{0, 350}, {0.25f, 355}, {0.5f, 0}, {0.75f, 5}, {1, 10}, {2, 10}};
+    const std::pair<float, float> steps[] = {{0, 350},   {0.25f, 355}, {0.5f, 0},
+                                             {0.75f, 5}, {1, 10},      {2, 10}};
     for (auto [t, expected] : steps) {
         CameraView v = CameraView::Lerp(from, to, t);
         EXPECT_NEAR(math::DeltaAngle(v.angle.x, expected), 0, 0.01f) << "t = " << t;

@@ -46,7 +46,8 @@ protected:
     static DebugMethod Method(const char* name, void (*f)()) { return DebugMethod{name, f}; }
     std::vector<std::string> ColumnNames() const {
         std::vector<std::string> names;
-        for (Transform* child : menu->MethodsGroup()->GetTransform().Children()) names.push_back(child->Owner().Name());
+        for (Transform* child : menu->MethodsGroup()->GetTransform().Children())
+            names.push_back(child->Owner().Name());
         return names;
     }
     void Tap(Vector2 p) {
@@ -136,7 +137,8 @@ TEST_F(DebugMenuTest, ClearRemovesTheButtonsAndKeepsLabelsAndTheColumn) {
 TEST_F(DebugMenuTest, RegisteredOperationsBecomeButtonsInRegistrationOrder) {
     menu->AddRegisteredMethods();
     std::vector<std::string> texts;
-    for (auto& w : menu->Widgets()) texts.push_back(w->GetTransform().Find("Name")->Owner().GetComponent<Text>()->GetText());
+    for (auto& w : menu->Widgets())
+        texts.push_back(w->GetTransform().Find("Name")->Owner().GetComponent<Text>()->GetText());
     EXPECT_THAT(texts, ::testing::ElementsAre("Win", "Lose"));
     EXPECT_THAT(ColumnNames(), ::testing::ElementsAre("DebugWin", "DebugLose"));
 }

@@ -14,9 +14,9 @@
 namespace {
 
 using namespace engine;
+using ::testing::ElementsAre;
 using Vantrel::FloatingJoystick;
 using Vantrel::InputPanel;
-using ::testing::ElementsAre;
 
 // A 1080-pixel-wide portrait screen with a full-screen drag panel.
 class DragInputTest : public testing_support::HeadlessWorld {
@@ -48,13 +48,16 @@ protected:
         Frames(1);
         input.PointerMove(0, from + Vector2(0, 1) + by);
         Frames(1);
-        if (release) Release(from + Vector2(0, 1) + by);
+        if (release)
+            Release(from + Vector2(0, 1) + by);
     }
     void Release(Vector2 at) {
         input.PointerUp(0, at);
         Frames(1);
     }
-    static std::string Show(Vector2 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; }
+    static std::string Show(Vector2 v) {
+        return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+    }
 };
 
 struct DragCase {
@@ -83,7 +86,9 @@ TEST_F(DragInputTest, DragIsMeasuredInScreenWidthsOnBothAxes) {
 class Receiver : public Vantrel::IInputReceiver {
 public:
     explicit Receiver(std::vector<std::string>& log) : log_(log) {}
-    void UpdateInput(Vector2 input) override { log_.push_back("receiver " + std::to_string(input.x)); }
+    void UpdateInput(Vector2 input) override {
+        log_.push_back("receiver " + std::to_string(input.x));
+    }
 
 private:
     std::vector<std::string>& log_;
@@ -94,12 +99,13 @@ TEST_F(DragInputTest, EachPublishReachesTheReceiverBeforeTheListenersAndReleaseE
     panel->SetReceiver(&receiver);
     panel->OnBeginDragEvent.Subscribe([&](PointerEventData&) { log.push_back("begin"); });
     panel->OnEndDragEvent.Subscribe([&](PointerEventData&) { log.push_back("end"); });
-    panel->OnUpdateInput.Subscribe([&](Vector2 v) { log.push_back("update " + std::to_string(v.x)); });
+    panel->OnUpdateInput.Subscribe(
+        [&](Vector2 v) { log.push_back("update " + std::to_string(v.x)); });
     Drag(Vector2(100, 100), Vector2(108, 0));
     // The drag's first movement comes with its beginning, at the start point.
-    EXPECT_THAT(log, ElementsAre("begin", "receiver 0.000000", "update 0.000000", "receiver 0.000000",
-                                 "update 0.000000", "receiver 0.100000", "update 0.100000", "end", "receiver 0.000000",
-                                 "update 0.000000"));
+    EXPECT_THAT(log, ElementsAre("begin", "receiver 0.000000", "update 0.000000",
+                                 "receiver 0.000000", "update 0.000000", "receiver 0.100000",
+                                 "update 0.100000", "end", "receiver 0.000000", "update 0.000000"));
 }
 
 TEST_F(DragInputTest, SwitchedOffPanelTakesNoDragsUntilSwitchedOnAgain) {
@@ -171,10 +177,8 @@ struct KnobCase {
 
 TEST_F(JoystickTest, KnobFollowsTheInputUpToTheEdgeOfTheBase) {
     const KnobCase cases[] = {
-        {{1, 0}, 1, {150, 0}},
-        {{2, 0}, 1, {150, 0}},  // clamped: the same as (1, 0)
-        {{0.5f, 0}, 1, {75, 0}},
-        {{0, -0.2f}, 1, {0, -30}},
+        {{1, 0}, 1, {150, 0}},       {{2, 0}, 1, {150, 0}},  // clamped: the same as (1, 0)
+        {{0.5f, 0}, 1, {75, 0}},     {{0, -0.2f}, 1, {0, -30}},
         {{3, 4}, 1, {90, 120}},  // direction kept, length clamped to 1
         {{0.5f, 0}, 0.5f, {150, 0}},
     };
