@@ -14,6 +14,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "framework/AnalyticsBackends.h"
+#include "framework/AnalyticsService.h"
 #include "framework/EventLog.h"
 
 namespace {
@@ -55,6 +57,8 @@ int Run(const Options& options) {
     }
     engine::PreferencesStore store(dataFolder / engine::DataFolder::PREFERENCES_FILE);
     engine::Preferences::Install(&store);
+    auto& analytics = Vantrel::AnalyticsService::Instance();
+    analytics.SetSdk(std::make_unique<Vantrel::SqliteAnalyticsSdk>(dataFolder));
 
     engine::Random::InitState(options.seed.value_or(
         uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())));
@@ -67,6 +71,7 @@ int Run(const Options& options) {
         world.Frame();
         if (world.QuitRequested()) break;
     }
+    analytics.SetSdk(nullptr);  // sends what is still buffered
     engine::Preferences::Install(nullptr);
     return 0;
 }
