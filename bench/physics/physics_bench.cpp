@@ -26,6 +26,9 @@ constexpr int STEPS = 100;   // two seconds: the fall, the landing and the settl
 constexpr int SETTLE = 150;  // steps before the queries run
 constexpr float STEP = 0.02f;
 
+// Bullet multiplies the two frictions; the layer averages the materials (0.6 each).
+const float FRICTION = std::sqrt(0.6f);
+
 btVector3 Bt(const Vector3& v) {
     return btVector3(v.x, v.y, v.z);
 }
@@ -52,7 +55,7 @@ struct RawField {
             o->setCollisionShape(&tileShape);
             o->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), Bt(box_field::TilePosition(i))));
-            o->setFriction(0.6f);
+            o->setFriction(FRICTION);
             o->setUserIndex(box_field::TILE_LAYER);
             world.addCollisionObject(
                 o.get(), btBroadphaseProxy::StaticFilter,
@@ -66,7 +69,7 @@ struct RawField {
             btRigidBody::btRigidBodyConstructionInfo info(box_field::CRATE_MASS, nullptr,
                                                           &crateShape, inertia);
             info.m_startWorldTransform = btTransform(Bt(pose.rotation), Bt(pose.position));
-            info.m_friction = 0.6f;
+            info.m_friction = FRICTION;
             info.m_angularDamping = 1 - std::exp(-0.05f);  // the layer's default angular drag
             auto b = std::make_unique<btRigidBody>(info);
             b->setUserIndex(box_field::CRATE_LAYER);
@@ -269,7 +272,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("rays/layer", RaysLayer)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("overlaps/raw", OverlapsRaw)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("overlaps/layer", OverlapsLayer)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
+    // Interleaved repetitions: a busy machine then slows both sides of a ratio alike.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -33,9 +33,11 @@ bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b) {
     return true;
 }
 
+constexpr float DEFAULT_FRICTION = 0.6f;
+
 void MaterialOf(const Collider* c, btScalar& friction, btScalar& restitution) {
     PhysicsMaterial* m = c ? c->SharedMaterial() : nullptr;
-    friction = m ? m->friction : 0.6f;
+    friction = m ? m->friction : DEFAULT_FRICTION;
     restitution = m ? m->bounciness : 0.0f;
 }
 
@@ -53,6 +55,16 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     cp.m_combinedFriction = (fa + fb) * 0.5f;
     cp.m_combinedRestitution = (ra + rb) * 0.5f;
     return true;
+}
+
+// Objects whose colliders all use the default material let Bullet combine (it
+// multiplies, so the root of the default gives the default); the others average
+// per contact in CombineMaterials.
+void SetMaterialFlags(btCollisionObject& o, bool custom) {
+    int flags = o.getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    o.setCollisionFlags(custom ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK : flags);
+    o.setFriction(std::sqrt(DEFAULT_FRICTION));
+    o.setRestitution(0);
 }
 
 Matrix4 LocalMatrix(const Transform& t) {
@@ -93,22 +105,31 @@ bool AcceptActor(const QueryFilter& f, const btBroadphaseProxy* proxy) {
 // compound children go through ChildPairFilter.
 class FilteringDispatcher final : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    FilteringDispatcher(btCollisionConfiguration* config, const PhysicsImpl& impl)
+        : btCollisionDispatcher(config), impl_(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!btCollisionDispatcher::needsCollision(a, b))
             return false;
+        // Asked for every pair every step: the object's own flags first, the scene after.
+        if (a->getUserIndex() == OBJECT_TRIGGER || b->getUserIndex() == OBJECT_TRIGGER)
+            return false;
+        if (impl_.AllLayersCollide())
+            return true;
         Actor* x = ActorOf(a);
         Actor* y = ActorOf(b);
         if (x && y && x->single && y->single)
             return PhysicsImpl::CollidersCollide(*x->single, *y->single);
         return true;
     }
+
+private:
+    const PhysicsImpl& impl_;
 };
 
 PhysicsImpl::PhysicsImpl(World& world, PhysicsWorld& owner)
     : world_(world),
       owner_(owner),
-      dispatcher_(std::make_unique<FilteringDispatcher>(&config_)),
+      dispatcher_(std::make_unique<FilteringDispatcher>(&config_, *this)),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_,
                                                           &config_)),
       emptyShape_(std::make_unique<btCompoundShape>(false, 0)) {
@@ -149,6 +170,8 @@ void PhysicsImpl::SetLayersCollide(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    allCollide_ = std::all_of(std::begin(collides_), std::end(collides_),
+                              [](uint32_t r) { return r == ~0u; });
     // Pairs filtered (or let through) before keep their contacts until refreshed.
     pairsDirty_ = structureDirty_ = true;
 }
@@ -295,6 +318,7 @@ void PhysicsImpl::Resolve(Collider& c) {
     } else {
         Actor& a = NewActor();
         a.staticCollider = &c;
+        a.transform = &c.GetTransform();
         a.object = std::make_unique<btCollisionObject>();
         a.object->setUserPointer(&a);
         c.actor_ = &a;
@@ -310,6 +334,7 @@ void PhysicsImpl::AddBody(Rigidbody& rb) {
     }
     Actor& a = NewActor();
     a.rigidbody = &rb;
+    a.transform = &rb.GetTransform();
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, emptyShape_.get(),
                                                   btVector3(1, 1, 1));
     auto body = std::make_unique<btRigidBody>(info);
@@ -429,14 +454,11 @@ void PhysicsImpl::RebuildStatic(Actor& a) {
     const Matrix4& world = t.LocalToWorldMatrix();
     btCollisionObject& o = *a.object;
     o.setCollisionShape(c.shape_.get());
-    o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    SetMaterialFlags(o, c.SharedMaterial() != nullptr);
     o.setWorldTransform(StaticPose(c, world, scale));
-    btScalar friction, restitution;
-    MaterialOf(&c, friction, restitution);
-    o.setFriction(friction);
-    o.setRestitution(restitution);
     a.single = &c;
     a.children.assign(1, &c);
+    o.setUserIndex(c.IsTrigger() ? OBJECT_TRIGGER : 0);
     a.synced = world;
     a.syncedScale = scale;
     dynamics_->addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
@@ -521,13 +543,13 @@ void PhysicsImpl::RebuildBody(Actor& a) {
 
     btRigidBody& b = *a.body;
     b.setCollisionShape(shape);
+    b.setUserIndex(a.single && a.single->IsTrigger() ? OBJECT_TRIGGER : 0);
     a.compound = std::move(compound);
     a.principal = principal;
     a.principalInverse = principal.inverse();
 
     int flags = b.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (rb.isKinematic_) {
         b.setMassProps(0, btVector3(0, 0, 0));
         b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -545,16 +567,8 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     b.setFlags(rb.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
     if (!rb.useGravity_)
         b.setGravity(btVector3(0, 0, 0));
-    const Collider* solid = nullptr;
-    for (Collider* c : a.children)
-        if (!c->IsTrigger()) {
-            solid = c;
-            break;
-        }
-    btScalar friction, restitution;
-    MaterialOf(solid, friction, restitution);
-    b.setFriction(friction);
-    b.setRestitution(restitution);
+    SetMaterialFlags(b, std::any_of(a.children.begin(), a.children.end(),
+                                    [](Collider* c) { return c->SharedMaterial() != nullptr; }));
     b.updateInertiaTensor();
     b.setCenterOfMassTransform(Pose(position, rotation) * principal);
     b.setInterpolationWorldTransform(b.getWorldTransform());
@@ -663,7 +677,7 @@ void PhysicsImpl::SyncTransforms() {
         if (!a.inWorld)
             continue;
         if (Collider* c = a.staticCollider) {
-            Transform& t = c->GetTransform();
+            Transform& t = *a.transform;
             const Matrix4& m = t.LocalToWorldMatrix();
             if (m == a.synced)
                 continue;
@@ -679,7 +693,7 @@ void PhysicsImpl::SyncTransforms() {
             continue;
         }
         Rigidbody& rb = *a.rigidbody;
-        Transform& t = rb.GetTransform();
+        Transform& t = *a.transform;
         bool relinked = false;
         for (auto& link : a.links)
             if (Chain(link.collider->GetTransform(), t) != link.chain) {
@@ -745,8 +759,8 @@ void PhysicsImpl::WriteBack() {
         if (rb.isKinematic_) {
             if (a->movePosition || a->moveRotation) {
                 btTransform w = b.getWorldTransform() * a->principalInverse;
-                rb.GetTransform().SetPositionAndRotation(FromBt(w.getOrigin()),
-                                                         FromBt(w.getRotation()));
+                a->transform->SetPositionAndRotation(FromBt(w.getOrigin()),
+                                                     FromBt(w.getRotation()));
                 a->movePosition.reset();
                 a->moveRotation.reset();
                 a->written = true;
@@ -760,15 +774,14 @@ void PhysicsImpl::WriteBack() {
         if (w.length2() > max * max)
             b.setAngularVelocity(w * (max / w.length()));
         btTransform pose = b.getWorldTransform() * a->principalInverse;
-        rb.GetTransform().SetPositionAndRotation(FromBt(pose.getOrigin()),
-                                                 FromBt(pose.getRotation()));
+        a->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         a->written = true;
     }
     // Read back after all writes: children's poses depend on their parents'.
     for (Actor* a : bodies_)
         if (a->written) {
             a->written = false;
-            a->synced = a->rigidbody->GetTransform().LocalToWorldMatrix();
+            a->synced = a->transform->LocalToWorldMatrix();
         }
 }
 
@@ -827,19 +840,12 @@ void PhysicsImpl::ReportContacts() {
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        int k = m->getNumContacts();
-        if (!k)
+        if (!m->getNumContacts())
             continue;
         Actor* x = ActorOf(m->getBody0());
         Actor* y = ActorOf(m->getBody1());
-        if (!x || !y)
-            continue;
-        bool penetrating = false;
-        for (int j = 0; j < k && !penetrating; ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            penetrating = p.getDistance() <= 0 || p.getAppliedImpulse() > 0;
-        }
-        pairScratch_.push_back({PairKey(x->id, y->id), i, penetrating});
+        if (x && y)
+            pairScratch_.push_back({PairKey(x->id, y->id), i});
     }
     std::sort(pairScratch_.begin(), pairScratch_.end(), [](const PairEntry& l, const PairEntry& r) {
         return l.key != r.key ? l.key < r.key : l.manifold < r.manifold;
@@ -847,13 +853,24 @@ void PhysicsImpl::ReportContacts() {
 
     std::vector<Enter> enters;
     touchingNext_.clear();
+    size_t before = 0;  // walks touching_ (sorted) alongside the sorted pairs
     for (size_t i = 0; i < pairScratch_.size();) {
-        size_t end = i;
-        bool penetrating = false;
-        while (end < pairScratch_.size() && pairScratch_[end].key == pairScratch_[i].key)
-            penetrating |= pairScratch_[end++].penetrating;
         uint64_t key = pairScratch_[i].key;
-        bool was = std::binary_search(touching_.begin(), touching_.end(), key);
+        size_t end = i;
+        while (end < pairScratch_.size() && pairScratch_[end].key == key) ++end;
+        while (before < touching_.size() && touching_[before] < key) ++before;
+        bool was = before < touching_.size() && touching_[before] == key;
+        // A pair starts touching once a point penetrates or takes an impulse, and
+        // keeps touching while Bullet keeps any point for it.
+        bool penetrating = false;
+        for (size_t r = i; r < end && !was && !penetrating; ++r) {
+            btPersistentManifold* m =
+                dispatcher_->getManifoldByIndexInternal(pairScratch_[r].manifold);
+            for (int k = 0; k < m->getNumContacts() && !penetrating; ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                penetrating = p.getDistance() <= 0 || p.getAppliedImpulse() > 0;
+            }
+        }
         if (was || penetrating)
             touchingNext_.push_back(key);
         if (!was && penetrating) {

@@ -49,6 +49,8 @@ inline void FitMargin(btBoxShape& box, const Vector3& halfExtents) {
 // Marks on Bullet shapes (user index) so that filters know what the user pointer is.
 inline constexpr int TAG_COLLIDER = 0x5b1d0001;
 inline constexpr int TAG_QUERY = 0x5b1d0002;
+// Mark on our Bullet objects (user index) that are one trigger collider; others keep 0.
+inline constexpr int OBJECT_TRIGGER = 0x5b1d0003;
 
 // Which colliders a query accepts.
 struct QueryFilter {
@@ -66,6 +68,7 @@ struct Actor {
     size_t slot = 0;
     Rigidbody* rigidbody = nullptr;
     Collider* staticCollider = nullptr;
+    Transform* transform = nullptr;  // the rigid body's or the static collider's
     std::unique_ptr<btCollisionObject> object;
     btRigidBody* body = nullptr;
     std::unique_ptr<btCompoundShape> compound;
@@ -133,6 +136,7 @@ public:
 
     bool LayersCollide(int a, int b) const { return (collides_[a & 31] >> unsigned(b & 31)) & 1u; }
     void SetLayersCollide(int a, int b, bool collide);
+    bool AllLayersCollide() const { return allCollide_; }
     static bool CollidersCollide(const Collider& a, const Collider& b);
     // Marks the collider as reported by the query with this stamp; false when it was already.
     static bool Stamp(Collider& c, uint32_t stamp) {
@@ -190,13 +194,13 @@ private:
     uint32_t nextActorId_ = 1;
     uint32_t queryStamp_ = 0;
     uint32_t collides_[32];
+    bool allCollide_ = true;
     float lastStep_ = 0.02f;
 
     // Contact bookkeeping: touching actor pairs (sorted keys) from the last step.
     struct PairEntry {
         uint64_t key;
         int manifold;
-        bool penetrating;
     };
     std::vector<PairEntry> pairScratch_;
     std::vector<uint64_t> touching_;
