@@ -11,9 +11,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/AnalyticsBackends.h"
 #include "framework/AnalyticsService.h"
 #include "framework/EventLog.h"
@@ -27,6 +30,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir = BOWSIEGE_CONTENT_DIR;
     std::string scene;
+    std::string screenshot;
 };
 
 // Exit codes: 0 done, 1 failed while running, 2 bad settings or data folder.
@@ -39,6 +43,21 @@ void RegisterScenes(engine::World& world, const Options& options) {
     }
     // The start-up and battle scenes join here as the game grows.
     world.RegisterScene(0, "Startup", [](engine::Scene&) {});
+}
+
+// The window (offscreen under SDL_VIDEODRIVER=offscreen) with the input and
+// the interface wired to it. The render system comes first so that each
+// frame's events are pumped before the input system reads them.
+bool OpenWindow(engine::World& world) {
+    auto& render = world.System<engine::RenderSystem>();
+    if (!render.OpenWindow()) return false;
+    auto& input = world.System<engine::InputSystem>();
+    input.SetScreenSize(render.ScreenWidth(), render.ScreenHeight());
+    render.SetEventHandler([&input](const SDL_Event& e) { input.HandleEvent(e); });
+    render.SetUiDrawData(&world.System<engine::UiSystem>().DrawData());
+    // Paced to 60 frames a second unless a scene asks for another rate.
+    engine::Time::SetTargetFrameRate(60);
+    return true;
 }
 
 int Run(const Options& options) {
@@ -64,12 +83,17 @@ int Run(const Options& options) {
         uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     engine::World world(options.headless ? engine::MakeVirtualClock() : engine::MakeRealClock());
+    if (!options.headless && !OpenWindow(world)) return 1;
     RegisterScenes(world, options);
     world.LoadSceneNow(0);
 
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         world.Frame();
         if (world.QuitRequested()) break;
+    }
+    if (!options.screenshot.empty()) {
+        if (!world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) return 1;
+        engine::Log::Info("Screenshot written to " + options.screenshot);
     }
     analytics.SetSdk(nullptr);  // sends what is still buffered
     engine::Preferences::Install(nullptr);
@@ -93,6 +117,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "Folder for the saved progress and analytics events");
     app.add_option("--content", options.contentDir, "Folder of the authored content (JSON)")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file (needs the window)");
     app.add_option("--scene", options.scene, "Open a sandbox scene instead of the game:" + SceneNames())
         ->check([](const std::string& name) {
             return bowsiege::Sandboxes::Find(name) ? std::string() : "no sandbox scene named '" + name + "'";
