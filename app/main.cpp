@@ -83,21 +83,24 @@ int Run(const Options& options) {
         uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     engine::World world(options.headless ? engine::MakeVirtualClock() : engine::MakeRealClock());
-    if (!options.headless && !OpenWindow(world)) return 1;
-    RegisterScenes(world, options);
-    world.LoadSceneNow(0);
+    // A failure from here on still lets the services below close properly.
+    bool ok = options.headless || OpenWindow(world);
+    if (ok) {
+        RegisterScenes(world, options);
+        world.LoadSceneNow(0);
+    }
 
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    for (int frame = 0; ok && (options.frames < 0 || frame < options.frames); ++frame) {
         world.Frame();
         if (world.QuitRequested()) break;
     }
-    if (!options.screenshot.empty()) {
-        if (!world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) return 1;
-        engine::Log::Info("Screenshot written to " + options.screenshot);
+    if (ok && !options.screenshot.empty()) {
+        ok = world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot);
+        if (ok) engine::Log::Info("Screenshot written to " + options.screenshot);
     }
     analytics.SetSdk(nullptr);  // sends what is still buffered
     engine::Preferences::Install(nullptr);
-    return 0;
+    return ok ? 0 : 1;
 }
 
 std::string SceneNames() {
