@@ -23,7 +23,7 @@ namespace {
 void NotifyParentChanged(Transform& t) {
     Ref<Transform> self(&t);
     const auto& components = t.Owner().Components();
-    for (size_t i = 0; i < components.size() && self; ++i) components[i]->OnTransformParentChanged();
+    for (size_t i = 0; self && i < components.size(); ++i) components[i]->OnTransformParentChanged();
     if (!self) return;
     std::vector<Ref<Transform>> children(t.Children().begin(), t.Children().end());
     for (auto& child : children)
