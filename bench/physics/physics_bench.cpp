@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/physics/BoxField.h"  // from tests/
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/physics/BoxField.h"
 
 using namespace engine;
 
