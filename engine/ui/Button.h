@@ -36,6 +36,10 @@ public:
     const ColorBlock& Colors() const { return colors_; }
     void SetColors(const ColorBlock& c) { colors_ = c; }
     State CurrentState() const;
+    // While pressed, the widget and everything on it are drawn this many
+    // interface units lower: a button sinks onto its darker bottom edge.
+    float PressDepth() const { return pressDepth_; }
+    void SetPressDepth(float units) { pressDepth_ = units; }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
@@ -50,6 +54,7 @@ protected:
 
 private:
     bool interactable_ = true;
+    float pressDepth_ = 0;
     Ref<Graphic> targetGraphic_;
     ColorBlock colors_;
     bool pointerInside_ = false;

@@ -20,6 +20,7 @@ class HorizontalOrVerticalLayoutGroup;
 class ILayoutElement;
 class RectMask2D;
 class SceneObject;
+class Selectable;
 
 // The interface components of one object, found once and kept until the
 // object's components change.
@@ -30,6 +31,7 @@ struct UiParts {
     Ref<HorizontalOrVerticalLayoutGroup> layoutGroup;
     Ref<ContentSizeFitter> fitter;
     Ref<Canvas> canvas;
+    Ref<Selectable> selectable;
     std::vector<std::pair<Ref<Component>, const ILayoutElement*>> layoutElements;
 };
 

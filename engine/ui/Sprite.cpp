@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
 namespace engine {
 
 Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect, Vector4 border,
@@ -130,6 +133,19 @@ const Sprite& UiLook::Rounded() {
                                      }),
                                Vector4(SIZE * 0.5f - 4));
     return sprite;
+}
+
+void UiLook::StyleButton(Image& image, Selectable& button, Color color) {
+    image.SetSprite(Button());
+    image.SetType(Image::Type::Sliced);
+    image.SetColor(color);
+    button.SetPressDepth(BUTTON_EDGE);
+}
+
+void UiLook::StylePanel(Image& image) {
+    image.SetSprite(Panel());
+    image.SetType(Image::Type::Sliced);
+    image.SetColor(Color(1));
 }
 
 }  // namespace engine

@@ -5,10 +5,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
+
+class Image;
+class Selectable;
 
 // A picture cut from a texture. `pixelRect` is in the texture's pixels with the
 // origin at its top-left corner (rows as stored); `border` (left, bottom, right,
@@ -63,6 +67,12 @@ public:
     static const Sprite& Circle();
     // A white rounded rectangle without outline.
     static const Sprite& Rounded();
+
+    // Gives a button the game's look: a sliced rounded face in `color` on a
+    // darker bottom edge, sinking onto the edge while pressed.
+    static void StyleButton(Image& image, Selectable& button, Color color);
+    // Gives an image the cream panel look.
+    static void StylePanel(Image& image);
 };
 
 }  // namespace engine

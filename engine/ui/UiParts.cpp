@@ -1,4 +1,5 @@
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -38,6 +39,9 @@ const UiParts& RectTransform::Parts() const {
         if (!parts_.fitter)
             if (auto* f = dynamic_cast<ContentSizeFitter*>(component))
                 parts_.fitter = Ref<ContentSizeFitter>(f);
+        if (!parts_.selectable)
+            if (auto* s = dynamic_cast<Selectable*>(component))
+                parts_.selectable = Ref<Selectable>(s);
         if (!parts_.canvas)
             if (auto* v = dynamic_cast<Canvas*>(component))
                 parts_.canvas = Ref<Canvas>(v);

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
@@ -52,6 +53,7 @@ struct VisitState {
     bool blocksRaycasts = true;
     bool clipped = false;
     Rect clip;
+    Vector2 drawOffset{0};  // screen pixels; pressed buttons sink
 };
 
 template <class F>
@@ -76,6 +78,10 @@ void Visit(Transform& t, VisitState state, F& emit) {
         state.clip = state.clipped ? state.clip.Intersect(r) : r;
         state.clipped = true;
     }
+    if (Selectable* s = parts.selectable.Get(); s && s->PressDepth() != 0 &&
+                                                s->IsActiveAndEnabled() &&
+                                                s->CurrentState() == Selectable::State::Pressed)
+        state.drawOffset.y -= s->PressDepth() * t.LossyScale().y;
     if (Graphic* g = parts.graphic.Get(); g && g->Enabled())
         emit(g, state);
     for (Transform* child : t.Children()) Visit(*child, state, emit);
@@ -86,7 +92,7 @@ void Visit(Transform& t, VisitState state, F& emit) {
 void UiSystem::Collect(std::vector<Entry>& out) {
     out.clear();
     auto emit = [&](Graphic* g, const VisitState& s) {
-        out.push_back(Entry{g, s.alpha, s.blocksRaycasts, s.clipped, s.clip});
+        out.push_back(Entry{g, s.alpha, s.blocksRaycasts, s.clipped, s.clip, s.drawOffset});
     };
     for (Canvas* canvas : RootCanvases()) Visit(canvas->GetTransform(), VisitState{}, emit);
 }
@@ -139,7 +145,9 @@ void UiSystem::BuildDrawData() {
         if (e.clipped &&
             (e.clip.width <= 0 || e.clip.height <= 0 || !e.clip.Overlaps(rt->ScreenRect())))
             continue;
-        mesh.Begin(rt->GetTransform().LocalToWorldMatrix(), e.alpha, e.clipped ? &e.clip : nullptr);
+        Matrix4 m = rt->GetTransform().LocalToWorldMatrix();
+        m[3] += Vector4(e.drawOffset, 0, 0);
+        mesh.Begin(m, e.alpha, e.clipped ? &e.clip : nullptr);
         e.graphic->Populate(mesh);
     }
 

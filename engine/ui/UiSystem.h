@@ -53,6 +53,7 @@ private:
         bool blocksRaycasts;
         bool clipped;
         Rect clip;
+        Vector2 drawOffset;
     };
     std::vector<Canvas*> RootCanvases();
     void Collect(std::vector<Entry>& out);

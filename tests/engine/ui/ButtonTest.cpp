@@ -69,6 +69,25 @@ TEST_F(ButtonTest, PressedButtonTakesThePressedTint) {
     EXPECT_EQ(image->Tint(), button->Colors().normalColor) << "a lifted finger hovers nothing";
 }
 
+TEST_F(ButtonTest, StyledButtonSinksOntoItsEdgeWhilePressed) {
+    UiLook::StyleButton(*image, *button, UiLook::Green());
+    RectTransform& label = CreateUiObject("Label", *image->GetRectTransform());
+    label.Owner().AddComponent<Image>();
+    auto top = [&] {
+        float y = 1e9f;
+        for (auto& v : ui.DrawData().vertices) y = std::min(y, v.position.y);
+        return y;
+    };
+    Frames(1);
+    float up = top();
+    Down(Vector2(540, 960));
+    EXPECT_FLOAT_EQ(top(), up + UiLook::BUTTON_EDGE) << "window y grows downwards";
+    EXPECT_EQ(ui.Raycast(Vector2(540, 960 + 48)).gameObject.Get(), &label.Owner())
+        << "hits stay where they were";
+    Up(Vector2(540, 960));
+    EXPECT_FLOAT_EQ(top(), up);
+}
+
 TEST_F(ButtonTest, CopyKeepsPersistentListenersPointedAtItselfAndDropsRunTimeOnes) {
     SceneObject& original = world.CreateTemplate("Offer");
     original.AddComponent<RectTransform>().SetSizeDelta(Vector2(200, 100));
