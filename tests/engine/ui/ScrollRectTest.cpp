@@ -100,6 +100,34 @@ TEST_F(ScrollRectTest, ClampedContentNeverLeavesItsRange) {
     EXPECT_NEAR(ContentY(), 0, 1e-3f);
 }
 
+// A row that takes the drag itself and hands it on, as a card that can also be
+// lifted out of the list does.
+class HandsOnDrag : public Cloneable<HandsOnDrag>,
+                    public IBeginDragHandler,
+                    public IDragHandler,
+                    public IEndDragHandler {
+public:
+    explicit HandsOnDrag(ScrollRect* to = nullptr) : to_(to) {}
+    void OnBeginDrag(PointerEventData& e) override { to_->OnBeginDrag(e); }
+    void OnDrag(PointerEventData& e) override { to_->OnDrag(e); }
+    void OnEndDrag(PointerEventData& e) override { to_->OnEndDrag(e); }
+
+private:
+    ScrollRect* to_;
+};
+
+TEST_F(ScrollRectTest, DragForwardedByARowScrollsTheList) {
+    rows[1]->Owner().AddComponent<HandsOnDrag>(scroll);
+    Vector2 onRow1(540, 1160 - 150);
+    Down(onRow1);
+    Move(onRow1 + Vector2(0, 10));
+    Move(onRow1 + Vector2(0, 110));
+    EXPECT_TRUE(scroll->Dragging());
+    EXPECT_NEAR(ContentY(), 100, 1e-3f);
+    Up(onRow1 + Vector2(0, 110));
+    EXPECT_FALSE(scroll->Dragging());
+}
+
 TEST_F(ScrollRectTest, PressStopsTheGlide) {
     Swipe(310, 31);
     Frames(2);
