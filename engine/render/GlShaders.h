@@ -24,7 +24,11 @@ out vec3 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The cofactor matrix is the inverse transpose up to the determinant: exact
+    // under any scale, and far cheaper than inverse() per vertex.
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactor * aNormal * sign(dot(m[0], cross(m[1], m[2])));
     vColor = ToLinear(aColor.rgb);
     gl_Position = uViewProjection * world;
 }

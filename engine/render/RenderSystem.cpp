@@ -267,13 +267,15 @@ void RenderSystem::Advance() {
 void RenderSystem::Present() {
     BuildFrame();
     DrawFrame();
+    ShowFrame();
 }
 
 void RenderSystem::DrawFrame() {
     backend_->Draw(frame_);
-    backend_->Present();
     drewFrame_ = !backend_->IsNull();
 }
+
+void RenderSystem::ShowFrame() { backend_->Present(); }
 
 void RenderSystem::CollectLights() {
     float brightest = -1;
@@ -368,6 +370,8 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     batchIndex_.clear();
     visible_.clear();
     batchFill_.clear();
+    BatchKey lastKey{nullptr, nullptr, -1};
+    size_t lastBatch = SIZE_MAX;
     for (Renderer* r : renderers_[MESHES]) {
         auto* mr = static_cast<MeshRenderer*>(r);
         r->lastFrame_ = frameNumber_;
@@ -397,9 +401,13 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
             }
             int variant = int(slot) * 2 + (mirrored ? 1 : 0);
             uint32_t batch;
-            if (instancing_) {
+            if (instancing_ && lastBatch < pass.opaque.size() && lastKey == BatchKey{mesh, material, variant}) {
+                batch = uint32_t(lastBatch);  // the common case: neighbours share mesh and material
+            } else if (instancing_) {
                 auto [it, inserted] =
                     batchIndex_.try_emplace(BatchKey{mesh, material, variant}, uint32_t(pass.opaque.size()));
+                lastKey = BatchKey{mesh, material, variant};
+                lastBatch = it->second;
                 if (inserted) {
                     DrawBatch d;
                     d.kind = BatchKind::Meshes;

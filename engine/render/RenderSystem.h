@@ -84,10 +84,14 @@ public:
     void Render() override;
     void Present() override;
 
-    // The parts of a frame, public for the benchmark.
+    // The parts of a frame, public for the benchmark: moving trails and
+    // particles on, building the draw list, handing it to the backend, and
+    // showing the result in the window.
     void Advance();
     void BuildFrame();
     void DrawFrame();
+    void ShowFrame();
+    RenderBackend& Backend() { return *backend_; }
 
     // Registration by the components as they are enabled and disabled.
     void Add(Camera& camera);

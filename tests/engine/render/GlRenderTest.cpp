@@ -112,3 +112,24 @@ TEST_F(GlRender, WritesTheLastFrameAsAPng) {
     EXPECT_EQ(std::string(sig + 1, 3), "PNG");
     std::remove(path.c_str());
 }
+
+// Mirroring flips the winding and a squashed box's normals must stay
+// perpendicular to its faces: either mistake shows as a wrong or missing face.
+TEST_F(GlRender, MirroredAndSquashedBoxesAreLitLikePlainOnes) {
+    auto& camera = Make("camera").AddComponent<Camera>();
+    camera.GetTransform().SetPosition({0, 0, -10});
+    camera.SetFieldOfView(30);
+    auto& sun = Make("sun").AddComponent<Light>();
+    sun.GetTransform().SetForward(glm::normalize(Vector3(0.3f, -0.2f, 1)));
+    SceneObject& box = CreatePrimitive(world, PrimitiveType::Box);
+    box.GetTransform().SetEulerAngles({0, 30, 0});
+    Draw();
+    Rgb plain = At(135, 240);
+    for (Vector3 scale : {Vector3(-1, 1, 1), Vector3(1, 1, -1), Vector3(1.5f, 0.5f, 1)}) {
+        box.GetTransform().SetLocalScale(scale);
+        Draw();
+        Rgb c = At(135, 240);
+        EXPECT_NEAR(c.r, plain.r, 3) << scale.x << " " << scale.y << " " << scale.z;
+        EXPECT_NEAR(c.b, plain.b, 3) << scale.x << " " << scale.y << " " << scale.z;
+    }
+}
