@@ -200,6 +200,7 @@ Actor& PhysicsImpl::NewActor() {
 void PhysicsImpl::DestroyActor(Actor& a) {
     TakeOut(a);
     std::erase(dirtyActors_, &a);
+    std::erase(reweigh_, &a);
     if (a.body)
         std::erase(bodies_, &a);
     size_t slot = a.slot;
@@ -276,13 +277,30 @@ void PhysicsImpl::ColliderChanged(Collider& c) {
 void PhysicsImpl::Detach(Collider& c) {
     Actor& a = *c.actor_;
     c.actor_ = nullptr;
-    TakeOut(a);
     if (a.staticCollider == &c) {
         DestroyActor(a);
         return;
     }
     std::erase(a.members, &c);
     std::erase_if(a.links, [&](auto& l) { return l.collider == &c; });
+    auto child = std::find(a.children.begin(), a.children.end(), &c);
+    if (a.inWorld && a.compound && !a.single && child != a.children.end()) {
+        // Out of the compound in place (Bullet moves the last child into the hole,
+        // and so do we): queries stay cheap while a wall loses piece after piece.
+        int index = int(child - a.children.begin());
+        a.compound->removeChildShapeByIndex(index);
+        a.children[size_t(index)] = a.children.back();
+        a.children.pop_back();
+        a.compound->recalculateLocalAabb();
+        dynamics_->updateSingleAabb(a.object.get());
+        WakeAround(*a.object);
+        if (!a.reweigh) {
+            a.reweigh = true;
+            reweigh_.push_back(&a);
+        }
+        return;
+    }
+    TakeOut(a);
     std::replace(a.children.begin(), a.children.end(), &c, static_cast<Collider*>(nullptr));
     if (a.single == &c)
         a.single = nullptr;
@@ -385,8 +403,8 @@ void PhysicsImpl::BodyMoved(Rigidbody& rb) {
 
 // ---- building -----------------------------------------------------------------
 
-void PhysicsImpl::SyncStructure() {
-    if (!structureDirty_)
+void PhysicsImpl::SyncStructure(bool forQuery) {
+    if (!structureDirty_ && (forQuery || reweigh_.empty()))
         return;
     structureDirty_ = false;
     if (pairsDirty_) {
@@ -405,6 +423,13 @@ void PhysicsImpl::SyncStructure() {
         c->ownerDirty_ = false;
         Resolve(*c);
     }
+    if (!forQuery) {
+        // Bodies that only lost pieces get their mass and centre recomputed before stepping.
+        for (Actor* a : reweigh_)
+            if (a->reweigh)
+                MarkDirty(*a);
+        reweigh_.clear();
+    }
     auto actors = std::move(dirtyActors_);
     dirtyActors_.clear();
     for (Actor* a : actors)
@@ -421,6 +446,7 @@ void PhysicsImpl::SyncStructure() {
 
 void PhysicsImpl::Rebuild(Actor& a) {
     a.dirty = false;
+    a.reweigh = false;
     TakeOut(a);
     if (a.staticCollider)
         RebuildStatic(a);
@@ -1043,7 +1069,7 @@ bool PhysicsImpl::Raycast(const Vector3& origin, const Vector3& direction, Rayca
     float length;
     if (!RaySpan(origin, direction, maxDistance, from, to, length))
         return false;
-    SyncStructure();
+    SyncStructure(true);
     NearestRay cb;
     cb.filter = filter;
     dynamics_->rayTest(from, to, cb);
@@ -1060,7 +1086,7 @@ int PhysicsImpl::RaycastAll(const Vector3& origin, const Vector3& direction,
     float length;
     if (results.empty() || !RaySpan(origin, direction, maxDistance, from, to, length))
         return 0;
-    SyncStructure();
+    SyncStructure(true);
     rayScratch_.clear();
     AllRays<RayEntry> cb;
     cb.filter = filter;
@@ -1078,7 +1104,7 @@ int PhysicsImpl::RaycastAll(const Vector3& origin, const Vector3& direction,
 
 int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, QueryFilter filter,
                          std::span<Collider*> out, std::vector<Collider*>* all) {
-    SyncStructure();
+    SyncStructure(true);
     shape.setUserIndex(TAG_QUERY);
     shape.setUserPointer(&filter);
     btCollisionObject query;

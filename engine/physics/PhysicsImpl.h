@@ -86,6 +86,7 @@ struct Actor {
     Matrix4 synced{0};  // the object's world matrix when last synced
     Vector3 syncedScale{0};
     bool dirty = false;
+    bool reweigh = false;  // lost children in place; mass and centre are stale
     bool inWorld = false;
     bool written = false;
     int depth = 0;
@@ -123,7 +124,8 @@ public:
     void RemoveJoint(Joint& j);
     void JointChanged(Joint& j);
 
-    void SyncStructure();
+    // Builds what changed; a query may leave bodies that only lost pieces to reweigh later.
+    void SyncStructure(bool forQuery = false);
     void SyncTransforms();
     void Step(float dt);
 
@@ -186,6 +188,7 @@ private:
     std::unordered_map<const SceneObject*, Rigidbody*> bodyByObject_;
     std::vector<Ref<Collider>> dirtyColliders_;
     std::vector<Actor*> dirtyActors_;
+    std::vector<Actor*> reweigh_;
     std::vector<Joint*> joints_;
     bool structureDirty_ = false;
     bool orderDirty_ = false;

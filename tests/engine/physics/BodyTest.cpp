@@ -250,3 +250,34 @@ TEST_F(Bodies, JointsHoldLimbsAndSurviveRagdollSwitches) {
     for (auto& l : limbs)
         EXPECT_LT(glm::length(topOf(*l.body) - (l.anchor + Vector3(0, 3, 0))), 0.05f);
 }
+
+TEST_F(Bodies, AWallLosingPiecesOneByOneAnswersQueriesAtOnceAndRecomputesItsCentre) {
+    Physics::SetGravity(Vector3(0, -9.81f, 0));
+    Box("floor", Vector3(0, -0.5f, 0), Vector3(40, 1, 10));
+    SceneObject& wall = Make("wall");
+    Rigidbody& body = wall.AddComponent<Rigidbody>();
+    std::vector<BoxCollider*> pieces;
+    for (int i = 0; i < 10; ++i)
+        pieces.push_back(
+            &Box("piece", Vector3(float(i), 0.5f, 0), Vector3(1), &wall.GetTransform()));
+    Steps(30);  // resting on the floor, in contact while it falls apart
+    SceneObject& cluster = Make("Cluster");
+    Rigidbody& split = cluster.AddComponent<Rigidbody>();
+    for (int i = 9; i >= 5; --i) {
+        pieces[size_t(i)]->GetTransform().SetParent(&cluster.GetTransform());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(float(i), 5, 0), Vector3(0, -1, 0), hit));
+        EXPECT_EQ(hit.collider, pieces[size_t(i)]);
+        EXPECT_EQ(hit.rigidbody, &split);
+        ASSERT_TRUE(Physics::Raycast(Vector3(float(i - 1), 5, 0), Vector3(0, -1, 0), hit));
+        EXPECT_EQ(hit.rigidbody, &body);
+        EXPECT_EQ(Physics::OverlapBox(Vector3(2, 0.5f, 0), Vector3(0.4f)).front(), pieces[2]);
+    }
+    world.DestroyImmediate(pieces[0]->Owner());
+    Steps(1);
+    EXPECT_NEAR(body.WorldCenterOfMass().x, 2.5f, 0.01f) << "pieces 1 to 4 are left";
+    EXPECT_NEAR(split.WorldCenterOfMass().x, 7, 0.01f);
+    Steps(30);
+    EXPECT_NEAR(pieces[1]->GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(pieces[9]->GetTransform().Position().y, 0.5f, 0.05f);
+}

@@ -90,7 +90,8 @@ class Queries : public testing_support::PhysicsFixture {};
 TEST_F(Queries, RayBufferKeepsTheNearestHitsAndDropsTheRest) {
     std::vector<Collider*> boxes;
     for (int i = 0; i < 4; ++i)
-        boxes.push_back(&Box("bone" + std::to_string(i), Vector3(0, 0, 2.0f * (4 - i))));
+        boxes.push_back(
+            &Box(std::string("bone").append(std::to_string(i)), Vector3(0, 0, 2.0f * (4 - i))));
     std::array<RaycastHit, 3> three;
     ASSERT_EQ(Physics::RaycastNonAlloc(Vector3(0, 0, -1), Vector3(0, 0, 1), three, 20), 3);
     for (int i = 0; i < 3; ++i) {
@@ -107,7 +108,8 @@ TEST_F(Queries, RayBufferKeepsTheNearestHitsAndDropsTheRest) {
 }
 
 TEST_F(Queries, OverlapBufferDropsCollidersBeyondItsSize) {
-    for (int i = 0; i < 5; ++i) Box("b" + std::to_string(i), Vector3(float(i) * 2, 0, 0));
+    for (int i = 0; i < 5; ++i)
+        Box(std::string("b").append(std::to_string(i)), Vector3(float(i) * 2, 0, 0));
     std::array<Collider*, 3> buffer{};
     EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vector3(4, 0, 0), Vector3(10, 1, 1), buffer), 3);
     EXPECT_EQ(Physics::OverlapBox(Vector3(4, 0, 0), Vector3(10, 1, 1)).size(), 5u);
