@@ -1,5 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -150,6 +156,22 @@ TEST(BuildVersion, CarriesTheBuildNumberUnderItsFixedResourceName) {
     EXPECT_EQ(version.Name(), Vantrel::BuildVersion::ResourcePath);
     EXPECT_FALSE(version.BuildNumber.empty());
     EXPECT_EQ(version.BuildNumber.find('"'), std::string::npos);
+}
+
+// The build writes the number with this script; outside a git checkout it says "dev".
+TEST(BuildVersion, NumberIsDevWhereTheSourcesAreNoGitCheckout) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "bowsiege-no-git";
+    std::filesystem::create_directories(dir);
+    std::filesystem::path out = dir / "BuildNumber.cpp";
+    std::filesystem::remove(out);
+    std::string command = std::string("\"") + BOWSIEGE_CMAKE_COMMAND +
+                          "\" -DOUTPUT=" + out.string() + " -DSOURCE_DIR=" + dir.string() + " -P " +
+                          BOWSIEGE_SOURCE_DIR + "/src/framework/debug/BuildNumber.cmake";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("GENERATED_BUILD_NUMBER = \"dev\";"), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
