@@ -24,9 +24,9 @@ public:
     static BuildVersion& Load(engine::World& world);
 
 private:
-    // Where the project keeps the asset; build tooling writes it there.
+    // Where an editor project would keep the asset. Here the build writes the
+    // number into a generated source file instead (BuildNumber.cmake).
     static const std::string FullAssetPath;
-    friend struct BuildVersionTooling;
 };
 
 }  // namespace Vantrel
