@@ -74,6 +74,7 @@ private:
     bool shapeDirty_ = true;
     bool ownerDirty_ = false;
     uint32_t queryStamp_ = 0;
+    int syncedLayer_ = -1;  // the layer the simulation last saw
 };
 
 class BoxCollider final : public Cloneable<BoxCollider, Collider> {

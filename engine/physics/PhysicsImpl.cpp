@@ -696,12 +696,32 @@ void PhysicsImpl::BuildJoint(Joint& j) {
 
 // ---- stepping -----------------------------------------------------------------
 
+bool PhysicsImpl::LayersMoved(const Actor& a) {
+    bool moved = false;
+    for (Collider* c : a.children) {
+        if (!c)
+            continue;
+        int layer = c->Owner().Layer();
+        if (layer != c->syncedLayer_) {
+            c->syncedLayer_ = layer;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
 void PhysicsImpl::SyncTransforms() {
     SyncStructure();
     for (size_t i = 0; i < actors_.size(); ++i) {
         Actor& a = *actors_[i];
         if (!a.inWorld)
             continue;
+        // With some layers kept apart, a collider that changed layer drops its
+        // contacts: Bullet would otherwise keep solving the old points of a pair it
+        // no longer lets collide.
+        if (!allCollide_ && LayersMoved(a))
+            broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(
+                a.object->getBroadphaseHandle(), dispatcher_.get());
         if (Collider* c = a.staticCollider) {
             Transform& t = *a.transform;
             const Matrix4& m = t.LocalToWorldMatrix();

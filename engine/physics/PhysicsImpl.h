@@ -172,6 +172,7 @@ private:
     void BuildJoints();
     void BuildJoint(Joint& j);
     void WriteBack();
+    static bool LayersMoved(const Actor& a);
     void ReportContacts();
 
     World& world_;

@@ -90,8 +90,7 @@ TEST_F(Contacts, LayerMatrixLetsIgnoredLayersPassThrough) {
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(GROUND_LAYER, 4));
     Rigidbody& ghost = Body(Box("ghost", Vector3(-3, 1, 0), Vector3(1), nullptr, 4));
     Rigidbody& solid = Body(Box("solid", Vector3(3, 1, 0), Vector3(1), nullptr, 5));
-    // A compound with one child on each layer: the ignored child passes, the other holds the body
-    // up.
+    // A compound with a child on each layer: the ignored one passes, the other holds the body up.
     SceneObject& pair = Make("pair");
     pair.GetTransform().SetPosition(Vector3(10, 1, 0));
     Rigidbody& mixed = pair.AddComponent<Rigidbody>();
@@ -103,6 +102,12 @@ TEST_F(Contacts, LayerMatrixLetsIgnoredLayersPassThrough) {
     EXPECT_GT(mixed.GetTransform().Position().y, -1);
     EXPECT_TRUE(groundLog->entered.size() >= 2u);
     for (auto& c : groundLog->entered) EXPECT_NE(c.collider->Owner().Layer(), 4);
+    // Moving onto an ignored layer while resting lets go at once, for a whole body and a piece.
+    solid.Owner().SetLayer(4);
+    pair.GetTransform().Find("holds")->Owner().SetLayer(4);
+    Steps(30);
+    EXPECT_LT(solid.GetTransform().Position().y, -0.5f);
+    EXPECT_LT(mixed.GetTransform().Position().y, -0.5f);
 }
 
 TEST_F(Contacts, DestroyingABodyMidContactLeavesNothingBehind) {
