@@ -55,7 +55,7 @@ void World::Frame() {
     t.time += t.deltaTime;
     t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
 
-    for (auto& s : systems_) s->BeginFrame();
+    ForEachSystem([&](WorldSystem& s) { s.BeginFrame(); });
     RunPendingStarts();
 
     t.fixedAccumulator += t.deltaTime;
@@ -67,11 +67,11 @@ void World::Frame() {
     RunPendingStarts();
     ForEachBehaviour(&Behaviour::Update);
     routines_.ResumeFrameWaits();
-    for (auto& s : systems_) s->AfterRoutines();
+    ForEachSystem([&](WorldSystem& s) { s.AfterRoutines(); });
     RunPendingStarts();
     ForEachBehaviour(&Behaviour::LateUpdate);
-    for (auto& s : systems_) s->Render();
-    for (auto& s : systems_) s->Present();
+    ForEachSystem([&](WorldSystem& s) { s.Render(); });
+    ForEachSystem([&](WorldSystem& s) { s.Present(); });
     routines_.ResumeEndOfFrame();
 
     for (auto& [when, ref] : delayedDestroys_)
@@ -90,9 +90,15 @@ void World::StepFixed() {
     ++t.physicsStepCount;
     ForEachBehaviour(&Behaviour::FixedUpdate);
     routines_.ResumePhysicsStep();
-    for (auto& s : systems_) s->PhysicsStep(dt);
+    ForEachSystem([&](WorldSystem& s) { s.PhysicsStep(dt); });
     t.inFixedStep = false;
     RunPendingStarts();
+}
+
+template <class F>
+void World::ForEachSystem(F&& hook) {
+    // By index: a hook may create a system, which appends to the list.
+    for (size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i]);
 }
 
 void World::RunFrames(int count) {

@@ -204,6 +204,8 @@ private:
     void UnloadScene(Scene& scene);
 
     void StepFixed();
+    template <class F>
+    void ForEachSystem(F&& hook);
 
     std::unique_ptr<Clock> clock_;
     TimeState time_;

@@ -144,3 +144,25 @@ TEST_F(Scenes, PauseAndResumeReachEnabledComponentsOnly) {
     EXPECT_EQ(on.seen, (std::vector<bool>{true, false}));
     EXPECT_TRUE(off.seen.empty());
 }
+
+namespace {
+struct LateSystem : WorldSystem {
+    explicit LateSystem(World&) {}
+    int frames = 0;
+    void BeginFrame() override { ++frames; }
+};
+struct EagerSystem : WorldSystem {
+    explicit EagerSystem(World& w) : world(w) {}
+    World& world;
+    void BeginFrame() override {
+        for (int i = 0; i < 3; ++i) world.System<LateSystem>();
+    }
+};
+}  // namespace
+
+TEST_F(Scenes, ASystemCreatedInsideAnotherSystemsHookJoinsSafely) {
+    world.System<EagerSystem>();
+    Frames(2);
+    ASSERT_NE(world.FindSystem<LateSystem>(), nullptr);
+    EXPECT_EQ(world.FindSystem<LateSystem>()->frames, 2) << "it runs from the frame it was made in";
+}
