@@ -11,7 +11,10 @@ namespace engine {
 
 namespace {
 
-bool InitVideo(std::string& error) {
+// SDL's video and the GL driver are set up once and stay for the whole run:
+// loading the driver again for every window is slow, and Mesa's EGL loses
+// memory each time it is unloaded.
+bool InitVideoOnce(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     error = SDL_GetError();
     // Without a display server SDL only renders when asked for its offscreen driver.
@@ -24,6 +27,19 @@ bool InitVideo(std::string& error) {
     }
     error += std::string("; the offscreen driver failed too: ") + SDL_GetError();
     return false;
+}
+
+bool InitVideo(std::string& error) {
+    static bool ready = false;
+    if (ready) return true;
+    if (!InitVideoOnce(error)) return false;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("no OpenGL library: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    ready = true;
+    return true;
 }
 
 }  // namespace
@@ -42,7 +58,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                                   options.width, options.height, flags);
     if (!w->window_) {
         error = std::string("SDL_CreateWindow: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
@@ -57,10 +72,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    if (window_) SDL_DestroyWindow(window_);
 }
 
 void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
