@@ -396,7 +396,7 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
             stats.triangles += mesh->Triangles(int(slot)).size() / 3;
             if (material->IsTransparent()) {
                 transparent_.push_back({r->SortingOrder(), glm::dot(centre - pass.position, forward), MESHES, r,
-                                        material, nullptr});
+                                        material, nullptr, int(slot)});
                 continue;
             }
             int variant = int(slot) * 2 + (mirrored ? 1 : 0);
@@ -459,7 +459,7 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
             ++stats.visibleRenderers;
             r->visibleFrame_ = frameNumber_;
             transparent_.push_back({r->SortingOrder(), glm::dot(b.center - pass.position, forward), kind, r,
-                                    MaterialFor(*r, 0), texture});
+                                    MaterialFor(*r, 0), texture, 0});
         }
     };
     consider(SPRITES);
@@ -477,6 +477,7 @@ void RenderSystem::EmitTransparent(const Transparent& t, CameraPass& pass) {
         DrawBatch d;
         d.material = t.material;
         d.mesh = mr->GetMeshToDraw();
+        d.submesh = t.submesh;
         const Matrix4& m = mr->GetTransform().LocalToWorldMatrix();
         d.mirrored = glm::determinant(glm::mat3(m)) < 0;
         d.first = uint32_t(frame_.instances.size());

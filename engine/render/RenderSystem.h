@@ -122,6 +122,7 @@ private:
         const Renderer* renderer;
         const Material* material;
         const Texture* texture;
+        int submesh;
     };
 
     void PumpEvents();

@@ -98,6 +98,11 @@ TEST_F(GlRender, DrawsSkyLitBoxShadowSideAndInterfaceWhereTheyBelong) {
     material->SetMainColor(colors::WHITE);
     Draw();
     EXPECT_RGB_NEAR(At(135, 240), 188, 188, 255, 2);  // linear 0.5 in gamma space is 188
+
+    // A material's own shadow colour (a unit fading as it dies) wins over the scene's.
+    material->SetColor("_ShadowColor", {0.5f, 0, 0, 1});
+    Draw();
+    EXPECT_RGB_NEAR(At(135, 240), 128, 0, 0, 2);  // a colour goes to linear and back
     rs.SetUiDrawData(nullptr);
 }
 

@@ -240,3 +240,26 @@ TEST_F(FrameBuilding, AScreenshotWithoutAWindowFailsAndSaysWhy) {
                              "No screenshot written to /tmp/never.png: the renderer runs without a window "
                              "(headless), so no frame was drawn"));
 }
+
+TEST_F(FrameBuilding, EachMaterialSlotDrawsItsOwnSubmeshAndTransparentOnesSortWithTheRest) {
+    // A flag: a pole (submesh 0) and a cloth (submesh 1) in the side's colour, see-through.
+    auto mesh = std::make_shared<Mesh>("Flag");
+    mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles({0, 1, 2}, 0);
+    mesh->SetTriangles({0, 2, 3}, 1);
+    SceneObject& flag = Make("flag");
+    flag.GetTransform().SetPosition({0, 0, 5});
+    flag.AddComponent<MeshFilter>().SetSharedMesh(mesh);
+    auto pole = std::make_shared<Material>("Wood");
+    auto cloth = std::make_shared<Material>("Cloth");
+    cloth->SetBlend(BlendMode::Transparent);
+    flag.AddComponent<MeshRenderer>().SetSharedMaterials({pole, cloth});
+    Frames(1);
+    ASSERT_EQ(Pass().opaque.size(), 1u);
+    EXPECT_EQ(Pass().opaque[0].submesh, 0);
+    EXPECT_EQ(Pass().opaque[0].material, pole.get());
+    ASSERT_EQ(Pass().transparent.size(), 1u);
+    EXPECT_EQ(Pass().transparent[0].submesh, 1);
+    EXPECT_EQ(Pass().transparent[0].material, cloth.get());
+}
