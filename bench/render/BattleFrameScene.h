@@ -39,7 +39,8 @@ struct BattleFrameScene {
     std::shared_ptr<engine::Texture> dotTexture;
     std::unique_ptr<engine::Sprite> dot;
 
-    explicit BattleFrameScene(engine::World& w) : world(w), render(w.System<engine::RenderSystem>()) {
+    explicit BattleFrameScene(engine::World& w)
+        : world(w), render(w.System<engine::RenderSystem>()) {
         using namespace engine;
         world.System<InputSystem>().SetScreenSize(render.ScreenWidth(), render.ScreenHeight());
 
@@ -57,7 +58,8 @@ struct BattleFrameScene {
         g.GetTransform().SetPosition({0, -0.5f, 100});
         g.GetComponent<MeshRenderer>()->SetSharedMaterial(ground);
 
-        // 32 bricks wide, 63 high (all in view), a little turned as the brickwork pattern lays them.
+        // 32 bricks wide, 63 high (all in view), a little turned as the brickwork pattern lays
+        // them.
         auto stone = std::make_shared<Material>("Stone");
         stone->SetMainColor(colors::Hex("#C9C2B4"));
         const MeshPtr& box = render.PrimitiveMesh(PrimitiveType::Box);
@@ -68,7 +70,8 @@ struct BattleFrameScene {
             b.AddComponent<MeshFilter>().SetSharedMesh(box);
             b.AddComponent<MeshRenderer>().SetSharedMaterial(stone);
             float offset = (row % 2) * 0.25f;
-            b.GetTransform().SetLocalPosition({-8.0f + column * 0.5f + offset, 0.125f + row * 0.26f, 4});
+            b.GetTransform().SetLocalPosition(
+                {-8.0f + column * 0.5f + offset, 0.125f + row * 0.26f, 4});
             b.GetTransform().SetLocalScale({0.48f, 0.24f, 0.5f});
             b.GetTransform().SetLocalEulerAngles({0, float((i * 7) % 5) - 2.0f, 0});
         }

@@ -25,7 +25,8 @@ struct Bench {
     BattleFrameScene scene{world};
     explicit Bench(bool gl, bool instancing) {
         if (gl) {
-            if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            if (!std::getenv("SDL_VIDEODRIVER"))
+                setenv("SDL_VIDEODRIVER", "offscreen", 1);
             WindowOptions options;
             options.vsync = false;
             options.hidden = true;
@@ -74,10 +75,18 @@ void Submit(benchmark::State& state, bool gl, bool instancing) {
     Report(state, b);
 }
 
-void BM_SubmitFrameNull_Batched(benchmark::State& state) { Submit(state, false, true); }
-void BM_SubmitFrameNull_NaiveBaseline(benchmark::State& state) { Submit(state, false, false); }
-void BM_SubmitFrameGl_Batched(benchmark::State& state) { Submit(state, true, true); }
-void BM_SubmitFrameGl_NaiveBaseline(benchmark::State& state) { Submit(state, true, false); }
+void BM_SubmitFrameNull_Batched(benchmark::State& state) {
+    Submit(state, false, true);
+}
+void BM_SubmitFrameNull_NaiveBaseline(benchmark::State& state) {
+    Submit(state, false, false);
+}
+void BM_SubmitFrameGl_Batched(benchmark::State& state) {
+    Submit(state, true, true);
+}
+void BM_SubmitFrameGl_NaiveBaseline(benchmark::State& state) {
+    Submit(state, true, false);
+}
 
 void OffscreenFrame(benchmark::State& state, bool instancing) {
     Bench b(true, instancing);
@@ -93,8 +102,12 @@ void OffscreenFrame(benchmark::State& state, bool instancing) {
     Report(state, b);
 }
 
-void BM_OffscreenFrame540x960_Batched(benchmark::State& state) { OffscreenFrame(state, true); }
-void BM_OffscreenFrame540x960_NaiveBaseline(benchmark::State& state) { OffscreenFrame(state, false); }
+void BM_OffscreenFrame540x960_Batched(benchmark::State& state) {
+    OffscreenFrame(state, true);
+}
+void BM_OffscreenFrame540x960_NaiveBaseline(benchmark::State& state) {
+    OffscreenFrame(state, false);
+}
 
 BENCHMARK(BM_SubmitFrameNull_Batched)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SubmitFrameNull_NaiveBaseline)->Unit(benchmark::kMicrosecond);
@@ -106,7 +119,8 @@ BENCHMARK(BM_OffscreenFrame540x960_NaiveBaseline)->Unit(benchmark::kMillisecond)
 // Draws the scene once offscreen and writes it, to look at what is being timed.
 int WriteScreenshot(const char* path) {
     Bench b(true, true);
-    if (!b.ok) return 1;
+    if (!b.ok)
+        return 1;
     for (int i = 0; i < 20; ++i) b.Step();
     return b.scene.render.SaveScreenshot(path) ? 0 : 1;
 }
@@ -115,7 +129,8 @@ int WriteScreenshot(const char* path) {
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--screenshot=", 13) == 0) return WriteScreenshot(argv[i] + 13);
+        if (std::strncmp(argv[i], "--screenshot=", 13) == 0)
+            return WriteScreenshot(argv[i] + 13);
     Log::SetMinimumLevel(LogLevel::Warning);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -25,12 +25,16 @@ Camera::Camera(const Camera& other) : Cloneable(other) {
 }
 
 Camera::~Camera() {
-    if (system_) system_->Remove(*this);
+    if (system_)
+        system_->Remove(*this);
 }
 
-void Camera::OnEnable() { GetWorld().System<RenderSystem>().Add(*this); }
+void Camera::OnEnable() {
+    GetWorld().System<RenderSystem>().Add(*this);
+}
 void Camera::OnDisable() {
-    if (system_) system_->Remove(*this);
+    if (system_)
+        system_->Remove(*this);
 }
 
 int Camera::PixelWidth() const {
@@ -44,7 +48,8 @@ int Camera::PixelHeight() const {
 }
 
 float Camera::Aspect() const {
-    if (aspect_ > 0) return aspect_;
+    if (aspect_ > 0)
+        return aspect_;
     int h = PixelHeight();
     return h > 0 ? float(PixelWidth()) / float(h) : 1.0f;
 }
@@ -76,13 +81,14 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
     float tanHalf = std::tan(fieldOfView_ * 0.5f * math::DEG2RAD);
     float z = viewport.z;
-    Vector4 view((viewport.x * 2 - 1) * z * tanHalf * Aspect(), (viewport.y * 2 - 1) * z * tanHalf, z, 1);
+    Vector4 view((viewport.x * 2 - 1) * z * tanHalf * Aspect(), (viewport.y * 2 - 1) * z * tanHalf,
+                 z, 1);
     return Vector3(glm::inverse(WorldToCameraMatrix()) * view);
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    return ViewportToWorldPoint(
-        {screen.x / float(std::max(PixelWidth(), 1)), screen.y / float(std::max(PixelHeight(), 1)), screen.z});
+    return ViewportToWorldPoint({screen.x / float(std::max(PixelWidth(), 1)),
+                                 screen.y / float(std::max(PixelHeight(), 1)), screen.z});
 }
 
 void Camera::ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const {
@@ -92,9 +98,11 @@ void Camera::ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& d
 }
 
 Camera* Camera::Main() {
-    if (!World::HasCurrent()) return nullptr;
+    if (!World::HasCurrent())
+        return nullptr;
     auto* rs = World::Current().FindSystem<RenderSystem>();
-    if (!rs) return nullptr;
+    if (!rs)
+        return nullptr;
     auto& cams = rs->Cameras();
     return cams.empty() ? nullptr : cams.front();
 }

@@ -17,7 +17,9 @@ enum class DepthTextureMode : uint32_t { None = 0, Depth = 1, DepthNormals = 2, 
 inline DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
     return DepthTextureMode(uint32_t(a) | uint32_t(b));
 }
-inline bool HasFlag(DepthTextureMode mode, DepthTextureMode flag) { return (uint32_t(mode) & uint32_t(flag)) != 0; }
+inline bool HasFlag(DepthTextureMode mode, DepthTextureMode flag) {
+    return (uint32_t(mode) & uint32_t(flag)) != 0;
+}
 
 // Draws the scene as seen from its object, looking along the object's +z with
 // +y up (left-handed view and projection). Cameras draw in order of Depth();

@@ -36,7 +36,8 @@ GLuint Compile(GLenum type, const char* body, std::string& error) {
 
 GLuint Link(const char* vertex, const char* fragment, std::string& error) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
+    if (!vs)
+        return 0;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
     if (!fs) {
         glDeleteShader(vs);
@@ -84,7 +85,8 @@ struct GlBackend::Impl {
         std::unordered_map<std::string, GLint> locations;
         GLint operator[](const char* name) {
             auto it = locations.find(name);
-            if (it != locations.end()) return it->second;
+            if (it != locations.end())
+                return it->second;
             return locations[name] = glGetUniformLocation(id, name);
         }
     };
@@ -122,8 +124,10 @@ struct GlBackend::Impl {
         }
         for (auto& [s, t] : textures) glDeleteTextures(1, &t.id);
         for (Program* p : {&lit, &unlit, &particle, &sky, &ui})
-            if (p->id) glDeleteProgram(p->id);
-        GLuint buffers[] = {instanceBuffer, dynamicVbo, dynamicIbo, cornerVbo, particleVbo, uiVbo, uiIbo};
+            if (p->id)
+                glDeleteProgram(p->id);
+        GLuint buffers[] = {instanceBuffer, dynamicVbo, dynamicIbo, cornerVbo,
+                            particleVbo,    uiVbo,      uiIbo};
         glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
         GLuint vaos[] = {dynamicVao, particleVao, uiVao, emptyVao};
         glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
@@ -147,7 +151,8 @@ struct GlBackend::Impl {
                         {&ui, glsl::UI_VERTEX, glsl::UI_FRAGMENT}};
         for (auto& p : programs) {
             p.program->id = Link(p.vs, p.fs, error);
-            if (!p.program->id) return false;
+            if (!p.program->id)
+                return false;
         }
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &emptyVao);
@@ -160,7 +165,8 @@ struct GlBackend::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
         GLsizei ds = sizeof(DynamicVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ds, (void*)offsetof(DynamicVertex, position));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ds,
+                              (void*)offsetof(DynamicVertex, position));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, ds, (void*)offsetof(DynamicVertex, color));
         glEnableVertexAttribArray(2);
@@ -178,10 +184,12 @@ struct GlBackend::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
         GLsizei ps = sizeof(ParticleInstance);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, ps, (void*)offsetof(ParticleInstance, positionSize));
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, ps,
+                              (void*)offsetof(ParticleInstance, positionSize));
         glVertexAttribDivisor(1, 1);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ps, (void*)offsetof(ParticleInstance, color));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ps,
+                              (void*)offsetof(ParticleInstance, color));
         glVertexAttribDivisor(2, 1);
 
         glGenVertexArrays(1, &uiVao);
@@ -214,7 +222,8 @@ struct GlBackend::Impl {
     }
 
     bool EnsureTarget(int w, int h) {
-        if (fbo && w == width && h == height) return true;
+        if (fbo && w == width && h == height)
+            return true;
         width = w;
         height = h;
         if (!fbo) {
@@ -225,14 +234,17 @@ struct GlBackend::Impl {
         glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
         glBindTexture(GL_TEXTURE_2D, depthTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  colorBuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error("The frame buffer is incomplete at " + std::to_string(w) + "x" + std::to_string(h));
+            Log::Error("The frame buffer is incomplete at " + std::to_string(w) + "x" +
+                       std::to_string(h));
             return false;
         }
         return true;
@@ -248,23 +260,26 @@ struct GlBackend::Impl {
             depthCopyWidth = width;
             depthCopyHeight = height;
             glBindTexture(GL_TEXTURE_2D, depthCopyTexture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
-                         GL_UNSIGNED_INT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthCopyTexture, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                                   depthCopyTexture, 0);
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     }
 
     GpuMesh& Upload(const Mesh& mesh) {
         GpuMesh& g = meshes[&mesh];
         g.lastUsed = frame;
-        if (g.vao && g.revision == mesh.Revision()) return g;
+        if (g.vao && g.revision == mesh.Revision())
+            return g;
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
@@ -274,7 +289,8 @@ struct GlBackend::Impl {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
             GLsizei s = sizeof(MeshVertex);
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, (void*)offsetof(MeshVertex, position));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
+                                  (void*)offsetof(MeshVertex, position));
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, (void*)offsetof(MeshVertex, normal));
             glEnableVertexAttribArray(2);
@@ -295,33 +311,36 @@ struct GlBackend::Impl {
         const auto& uv = mesh.Uv();
         std::vector<MeshVertex> vertices(p.size());
         for (size_t i = 0; i < p.size(); ++i)
-            vertices[i] = {p[i], i < n.size() ? n[i] : Vector3(0, 1, 0), i < c.size() ? c[i] : colors::WHITE,
-                           i < uv.size() ? uv[i] : Vector2(0)};
+            vertices[i] = {p[i], i < n.size() ? n[i] : Vector3(0, 1, 0),
+                           i < c.size() ? c[i] : colors::WHITE, i < uv.size() ? uv[i] : Vector2(0)};
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
         std::vector<uint32_t> indices;
         g.submeshes.clear();
         for (int s = 0; s < mesh.SubMeshCount(); ++s) {
             g.submeshes.push_back({indices.size() * sizeof(uint32_t), mesh.Triangles(s).size()});
             indices.insert(indices.end(), mesh.Triangles(s).begin(), mesh.Triangles(s).end());
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         return g;
     }
 
     GLuint TextureId(const Texture* texture) {
-        if (!texture || texture->Width() == 0 || texture->Height() == 0) return white;
+        if (!texture || texture->Width() == 0 || texture->Height() == 0)
+            return white;
         GpuTexture& t = textures[texture->Serial()];
         t.lastUsed = frame;
-        if (t.id && t.version == texture->Version()) return t.id;
-        if (!t.id) glGenTextures(1, &t.id);
+        if (t.id && t.version == texture->Version())
+            return t.id;
+        if (!t.id)
+            glGenTextures(1, &t.id);
         t.version = texture->Version();
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->Pixels().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -351,11 +370,14 @@ struct GlBackend::Impl {
     }
 
     // A parameter as the shader sees it: the material's own, else the global, else a fallback.
-    static Vector4 Param(const Material* m, const ShaderParameters* globals, const char* name, Vector4 fallback) {
+    static Vector4 Param(const Material* m, const ShaderParameters* globals, const char* name,
+                         Vector4 fallback) {
         if (m)
-            if (auto* p = m->Parameters().Find(name)) return p->ShaderValue();
+            if (auto* p = m->Parameters().Find(name))
+                return p->ShaderValue();
         if (globals)
-            if (auto* p = globals->Find(name)) return p->ShaderValue();
+            if (auto* p = globals->Find(name))
+                return p->ShaderValue();
         return fallback;
     }
 
@@ -363,20 +385,26 @@ struct GlBackend::Impl {
         if (blend == BlendMode::Additive)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
     }
 
-    void DrawMeshes(const FrameData& f, const CameraPass& pass, const DrawBatch& b, const Material*& last) {
-        if (!b.mesh || b.count == 0) return;
+    void DrawMeshes(const FrameData& f, const CameraPass& pass, const DrawBatch& b,
+                    const Material*& last) {
+        if (!b.mesh || b.count == 0)
+            return;
         GpuMesh& g = Upload(*b.mesh);
-        if (b.submesh < 0 || size_t(b.submesh) >= g.submeshes.size()) return;
+        if (b.submesh < 0 || size_t(b.submesh) >= g.submeshes.size())
+            return;
         auto [offset, count] = g.submeshes[size_t(b.submesh)];
-        if (count == 0) return;
+        if (count == 0)
+            return;
         if (b.material != last) {
             last = b.material;
             Vector4 main = Param(b.material, nullptr, "_MainColor", Vector4(1));
             glUniform4fv(lit["uMainColor"], 1, &main.x);
-            Vector4 shadow = Param(b.material, f.globals, "_ShadowColor", colors::GammaToLinear({0.55f, 0.6f, 0.8f, 0}));
+            Vector4 shadow = Param(b.material, f.globals, "_ShadowColor",
+                                   colors::GammaToLinear({0.55f, 0.6f, 0.8f, 0}));
             glUniform4fv(lit["uShadowColor"], 1, &shadow.x);
             Vector4 rim = Param(b.material, f.globals, "_RimColor", Vector4(0));
             glUniform4fv(lit["uRimColor"], 1, &rim.x);
@@ -393,7 +421,8 @@ struct GlBackend::Impl {
             glVertexAttribPointer(GLuint(4 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
                                   (void*)(base + size_t(i) * sizeof(Vector4)));
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)offset, GLsizei(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)offset,
+                                GLsizei(b.count));
         ++drawCalls;
         (void)pass;
     }
@@ -453,14 +482,16 @@ struct GlBackend::Impl {
         BeginLit(f, pass);
         const Material* last = nullptr;
         for (const DrawBatch& b : pass.opaque) DrawMeshes(f, pass, b, last);
-        if (pass.depthTexture) CopyDepth();
+        if (pass.depthTexture)
+            CopyDepth();
 
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         Program* current = &lit;
         for (const DrawBatch& b : pass.transparent) {
             BlendMode blend = b.material ? b.material->Blend() : BlendMode::Transparent;
-            if (blend == BlendMode::Opaque) blend = BlendMode::Transparent;
+            if (blend == BlendMode::Opaque)
+                blend = BlendMode::Transparent;
             SetBlend(blend);
             if (b.kind == BatchKind::Meshes) {
                 if (current != &lit) {
@@ -473,15 +504,20 @@ struct GlBackend::Impl {
                 continue;
             }
             glDisable(GL_CULL_FACE);
-            const Texture* texture = b.texture ? b.texture : b.material ? b.material->MainTexture() : nullptr;
+            const Texture* texture = b.texture    ? b.texture
+                                     : b.material ? b.material->MainTexture()
+                                                  : nullptr;
             Color main = b.material ? b.material->MainColor() : colors::WHITE;
-            float alpha = b.material && b.material->Parameters().Has("Alpha") ? b.material->GetFloat("Alpha") : 1.0f;
+            float alpha = b.material && b.material->Parameters().Has("Alpha")
+                              ? b.material->GetFloat("Alpha")
+                              : 1.0f;
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureId(texture));
             if (b.kind == BatchKind::Dynamic) {
                 if (current != &unlit) {
                     glUseProgram(unlit.id);
-                    glUniformMatrix4fv(unlit["uViewProjection"], 1, GL_FALSE, &pass.viewProjection[0][0]);
+                    glUniformMatrix4fv(unlit["uViewProjection"], 1, GL_FALSE,
+                                       &pass.viewProjection[0][0]);
                     glUniform1i(unlit["uTexture"], 0);
                     current = &unlit;
                 }
@@ -494,7 +530,8 @@ struct GlBackend::Impl {
             } else {
                 if (current != &particle) {
                     glUseProgram(particle.id);
-                    glUniformMatrix4fv(particle["uViewProjection"], 1, GL_FALSE, &pass.viewProjection[0][0]);
+                    glUniformMatrix4fv(particle["uViewProjection"], 1, GL_FALSE,
+                                       &pass.viewProjection[0][0]);
                     glUniform3fv(particle["uRight"], 1, &pass.right.x);
                     glUniform3fv(particle["uUp"], 1, &pass.up.x);
                     glUniform1i(particle["uTexture"], 0);
@@ -518,15 +555,16 @@ struct GlBackend::Impl {
     }
 
     void DrawUi(const FrameData& f) {
-        if (!f.ui || f.uiDraws.empty()) return;
+        if (!f.ui || f.uiDraws.empty())
+            return;
         const UiDrawData& d = *f.ui;
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(UiVertex)), d.vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(UiVertex)),
+                     d.vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint32_t)),
+                     d.indices.data(), GL_STREAM_DRAW);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -541,8 +579,10 @@ struct GlBackend::Impl {
             float y0 = std::clamp(c.clipRect.y, 0.0f, float(height));
             float x1 = std::clamp(c.clipRect.x + c.clipRect.z, 0.0f, float(width));
             float y1 = std::clamp(c.clipRect.y + c.clipRect.w, 0.0f, float(height));
-            if (x1 <= x0 || y1 <= y0) continue;
-            glScissor(GLint(x0), GLint(float(height) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
+            if (x1 <= x0 || y1 <= y0)
+                continue;
+            glScissor(GLint(x0), GLint(float(height) - y1), GLsizei(x1 - x0 + 0.5f),
+                      GLsizei(y1 - y0 + 0.5f));
             glBindTexture(GL_TEXTURE_2D, TextureId(c.texture));
             glUniform1i(ui["uCoverage"], c.alphaTexture && c.texture ? 1 : 0);
             glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
@@ -556,23 +596,25 @@ struct GlBackend::Impl {
         ++frame;
         drawCalls = 0;
         int w = f.width, h = f.height;
-        if (w <= 0 || h <= 0) return;
-        if (!EnsureTarget(w, h)) return;
+        if (w <= 0 || h <= 0)
+            return;
+        if (!EnsureTarget(w, h))
+            return;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
 
         // This frame's shared buffers, uploaded once for every pass.
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.instances.size() * sizeof(Matrix4)), f.instances.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.instances.size() * sizeof(Matrix4)),
+                     f.instances.data(), GL_STREAM_DRAW);
         glBindVertexArray(dynamicVao);
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.vertices.size() * sizeof(DynamicVertex)), f.vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.vertices.size() * sizeof(DynamicVertex)),
+                     f.vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(f.indices.size() * sizeof(uint32_t)), f.indices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(f.indices.size() * sizeof(uint32_t)),
+                     f.indices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.particles.size() * sizeof(ParticleInstance)),
                      f.particles.data(), GL_STREAM_DRAW);
@@ -585,25 +627,30 @@ struct GlBackend::Impl {
         DrawUi(f);
         glBindVertexArray(0);
         drawn = true;
-        if (frame % 60 == 0) Forget();
+        if (frame % 60 == 0)
+            Forget();
     }
 };
 
 std::unique_ptr<GlBackend> GlBackend::Create(Window& window, std::string& error) {
     auto impl = std::make_unique<Impl>();
     impl->window = &window;
-    if (!impl->Init(error)) return nullptr;
+    if (!impl->Init(error))
+        return nullptr;
     return std::unique_ptr<GlBackend>(new GlBackend(std::move(impl)));
 }
 
 GlBackend::GlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlBackend::~GlBackend() = default;
 
-void GlBackend::Draw(const FrameData& frame) { impl_->Draw(frame); }
+void GlBackend::Draw(const FrameData& frame) {
+    impl_->Draw(frame);
+}
 
 void GlBackend::Present() {
     Impl& g = *impl_;
-    if (!g.drawn) return;
+    if (!g.drawn)
+        return;
     int w = 0, h = 0;
     g.window->DrawableSize(w, h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
@@ -612,11 +659,14 @@ void GlBackend::Present() {
     g.window->Swap();
 }
 
-void GlBackend::DrawableSize(int& width, int& height) const { impl_->window->DrawableSize(width, height); }
+void GlBackend::DrawableSize(int& width, int& height) const {
+    impl_->window->DrawableSize(width, height);
+}
 
 bool GlBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
     Impl& g = *impl_;
-    if (!g.drawn) return false;
+    if (!g.drawn)
+        return false;
     width = g.width;
     height = g.height;
     rgba.resize(size_t(width) * size_t(height) * 4);
@@ -637,8 +687,12 @@ bool GlBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) 
     return true;
 }
 
-void GlBackend::Finish() { glFinish(); }
+void GlBackend::Finish() {
+    glFinish();
+}
 
-int GlBackend::DrawCallsIssued() const { return impl_->drawCalls; }
+int GlBackend::DrawCallsIssued() const {
+    return impl_->drawCalls;
+}
 
 }  // namespace engine

@@ -6,15 +6,23 @@
 namespace engine {
 
 Light::Light(const Light& other)
-    : Cloneable(other), type_(other.type_), color_(other.color_), intensity_(other.intensity_), range_(other.range_) {}
+    : Cloneable(other),
+      type_(other.type_),
+      color_(other.color_),
+      intensity_(other.intensity_),
+      range_(other.range_) {}
 
 Light::~Light() {
-    if (system_) system_->Remove(*this);
+    if (system_)
+        system_->Remove(*this);
 }
 
-void Light::OnEnable() { GetWorld().System<RenderSystem>().Add(*this); }
+void Light::OnEnable() {
+    GetWorld().System<RenderSystem>().Add(*this);
+}
 void Light::OnDisable() {
-    if (system_) system_->Remove(*this);
+    if (system_)
+        system_->Remove(*this);
 }
 
 }  // namespace engine

@@ -30,7 +30,9 @@ Vector4 ShaderParameters::GetVector(const std::string& name) const {
     auto* p = Find(name);
     return p ? p->value : Vector4(0);
 }
-Color ShaderParameters::GetColor(const std::string& name) const { return GetVector(name); }
+Color ShaderParameters::GetColor(const std::string& name) const {
+    return GetVector(name);
+}
 
 Material::Material(std::string name, ShaderKind shader) : Object(std::move(name)), shader_(shader) {
     SetColor("_MainColor", colors::WHITE);
@@ -48,12 +50,26 @@ const Texture* Material::GetTexture(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-ShaderParameters& Shader::Globals() { return World::Current().System<RenderSystem>().Globals(); }
-void Shader::SetGlobalFloat(const std::string& name, float value) { Globals().SetFloat(name, value); }
-void Shader::SetGlobalVector(const std::string& name, const Vector4& value) { Globals().SetVector(name, value); }
-void Shader::SetGlobalColor(const std::string& name, const Color& value) { Globals().SetColor(name, value); }
-float Shader::GetGlobalFloat(const std::string& name) { return Globals().GetFloat(name); }
-Vector4 Shader::GetGlobalVector(const std::string& name) { return Globals().GetVector(name); }
-Color Shader::GetGlobalColor(const std::string& name) { return Globals().GetColor(name); }
+ShaderParameters& Shader::Globals() {
+    return World::Current().System<RenderSystem>().Globals();
+}
+void Shader::SetGlobalFloat(const std::string& name, float value) {
+    Globals().SetFloat(name, value);
+}
+void Shader::SetGlobalVector(const std::string& name, const Vector4& value) {
+    Globals().SetVector(name, value);
+}
+void Shader::SetGlobalColor(const std::string& name, const Color& value) {
+    Globals().SetColor(name, value);
+}
+float Shader::GetGlobalFloat(const std::string& name) {
+    return Globals().GetFloat(name);
+}
+Vector4 Shader::GetGlobalVector(const std::string& name) {
+    return Globals().GetVector(name);
+}
+Color Shader::GetGlobalColor(const std::string& name) {
+    return Globals().GetColor(name);
+}
 
 }  // namespace engine

@@ -64,12 +64,18 @@ public:
     bool IsTransparent() const { return blend_ != BlendMode::Opaque; }
 
     void SetFloat(const std::string& name, float value) { parameters_.SetFloat(name, value); }
-    void SetVector(const std::string& name, const Vector4& value) { parameters_.SetVector(name, value); }
-    void SetColor(const std::string& name, const Color& value) { parameters_.SetColor(name, value); }
+    void SetVector(const std::string& name, const Vector4& value) {
+        parameters_.SetVector(name, value);
+    }
+    void SetColor(const std::string& name, const Color& value) {
+        parameters_.SetColor(name, value);
+    }
     float GetFloat(const std::string& name) const { return parameters_.GetFloat(name); }
     Vector4 GetVector(const std::string& name) const { return parameters_.GetVector(name); }
     Color GetColor(const std::string& name) const { return parameters_.GetColor(name); }
-    bool HasProperty(const std::string& name) const { return parameters_.Has(name) || textures_.count(name); }
+    bool HasProperty(const std::string& name) const {
+        return parameters_.Has(name) || textures_.count(name);
+    }
     const ShaderParameters& Parameters() const { return parameters_; }
 
     // "_MainColor", white unless set.

@@ -11,7 +11,9 @@ std::atomic<uint64_t> nextRevision{1};
 const std::vector<uint32_t> NO_INDICES;
 }  // namespace
 
-Mesh::Mesh(std::string name) : Object(std::move(name)) { Touch(); }
+Mesh::Mesh(std::string name) : Object(std::move(name)) {
+    Touch();
+}
 
 Mesh::Mesh(const Mesh& other)
     : Object(other),
@@ -24,7 +26,9 @@ Mesh::Mesh(const Mesh& other)
     Touch();
 }
 
-void Mesh::Touch() { revision_ = nextRevision++; }
+void Mesh::Touch() {
+    revision_ = nextRevision++;
+}
 
 void Mesh::Clear() {
     vertices_.clear();
@@ -73,7 +77,8 @@ void Mesh::SetSubMeshCount(int count) {
 }
 
 const std::vector<uint32_t>& Mesh::Triangles(int submesh) const {
-    if (submesh < 0 || submesh >= int(submeshes_.size())) return NO_INDICES;
+    if (submesh < 0 || submesh >= int(submeshes_.size()))
+        return NO_INDICES;
     return submeshes_[size_t(submesh)];
 }
 
@@ -89,8 +94,9 @@ bool Mesh::SetTriangles(std::vector<uint32_t> triangles, int submesh) {
     }
     for (uint32_t i : triangles)
         if (i >= vertices_.size()) {
-            Log::Error("Mesh '" + Name() + "': index " + std::to_string(i) + " is out of range for " +
-                       std::to_string(vertices_.size()) + " vertices; set the vertices first");
+            Log::Error("Mesh '" + Name() + "': index " + std::to_string(i) +
+                       " is out of range for " + std::to_string(vertices_.size()) +
+                       " vertices; set the vertices first");
             return false;
         }
     submeshes_[size_t(submesh)] = std::move(triangles);

@@ -15,16 +15,20 @@ constexpr float GRAVITY = 9.81f;
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
-    if (playOnAwake && !state_.playing) Play(false);
+    if (playOnAwake && !state_.playing)
+        Play(false);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    std::vector<ParticleSystem*> systems =
-        withChildren ? Owner().GetComponentsInChildren<ParticleSystem>() : std::vector<ParticleSystem*>{this};
-    if (withChildren && std::find(systems.begin(), systems.end(), this) == systems.end()) systems.push_back(this);
+    std::vector<ParticleSystem*> systems = withChildren
+                                               ? Owner().GetComponentsInChildren<ParticleSystem>()
+                                               : std::vector<ParticleSystem*>{this};
+    if (withChildren && std::find(systems.begin(), systems.end(), this) == systems.end())
+        systems.push_back(this);
     for (ParticleSystem* ps : systems) {
         State& s = ps->state_;
-        if (s.playing && s.emitting) continue;
+        if (s.playing && s.emitting)
+            continue;
         s.playing = true;
         s.emitting = true;
         s.hasRun = true;
@@ -32,38 +36,47 @@ void ParticleSystem::Play(bool withChildren) {
         s.emitAccumulator = 0;
         // Bursts at time 0 go out at once, so that a copy played this frame shows this frame.
         for (const ParticleBurst& b : ps->bursts)
-            if (b.time <= 0) ps->Emit(b.count);
+            if (b.time <= 0)
+                ps->Emit(b.count);
     }
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     std::vector<ParticleSystem*> systems =
-        withChildren ? Owner().GetComponentsInChildren<ParticleSystem>(true) : std::vector<ParticleSystem*>{this};
-    if (withChildren && std::find(systems.begin(), systems.end(), this) == systems.end()) systems.push_back(this);
+        withChildren ? Owner().GetComponentsInChildren<ParticleSystem>(true)
+                     : std::vector<ParticleSystem*>{this};
+    if (withChildren && std::find(systems.begin(), systems.end(), this) == systems.end())
+        systems.push_back(this);
     for (ParticleSystem* ps : systems) {
         ps->state_.playing = false;
         ps->state_.emitting = false;
-        if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps->state_.particles.clear();
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear)
+            ps->state_.particles.clear();
     }
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     std::vector<ParticleSystem*> systems =
-        withChildren ? Owner().GetComponentsInChildren<ParticleSystem>(true) : std::vector<ParticleSystem*>{this};
-    if (withChildren && std::find(systems.begin(), systems.end(), this) == systems.end()) systems.push_back(this);
+        withChildren ? Owner().GetComponentsInChildren<ParticleSystem>(true)
+                     : std::vector<ParticleSystem*>{this};
+    if (withChildren && std::find(systems.begin(), systems.end(), this) == systems.end())
+        systems.push_back(this);
     for (ParticleSystem* ps : systems) ps->state_.particles.clear();
 }
 
 float ParticleSystem::Random01() {
     uint32_t& x = state_.rng;
-    if (x == 0) x = randomSeed ? randomSeed : (uint32_t(GetInstanceID()) * 2654435761u) | 1u;
+    if (x == 0)
+        x = randomSeed ? randomSeed : (uint32_t(GetInstanceID()) * 2654435761u) | 1u;
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
     return float(x >> 8) / float(1u << 24);
 }
 
-float ParticleSystem::Draw(const FloatRange& r) { return r.min + (r.max - r.min) * Random01(); }
+float ParticleSystem::Draw(const FloatRange& r) {
+    return r.min + (r.max - r.min) * Random01();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && int(state_.particles.size()) < maxParticles; ++i) EmitOne();
@@ -115,7 +128,8 @@ bool ParticleSystem::Simulate(float dt) {
         while (true) {
             float end = std::min(now, d);
             for (const ParticleBurst& b : bursts)
-                if (b.time > previous && b.time <= end) Emit(b.count);
+                if (b.time > previous && b.time <= end)
+                    Emit(b.count);
             s.emitAccumulator += rateOverTime * (end - previous);
             int whole = int(s.emitAccumulator);
             if (whole > 0) {
@@ -134,7 +148,8 @@ bool ParticleSystem::Simulate(float dt) {
             now -= d;
             previous = 0;
             for (const ParticleBurst& b : bursts)
-                if (b.time <= 0) Emit(b.count);
+                if (b.time <= 0)
+                    Emit(b.count);
         }
     }
     Vector3 g(0, -GRAVITY * gravityModifier, 0);
@@ -144,7 +159,9 @@ bool ParticleSystem::Simulate(float dt) {
         p.velocity += g * dt;
         p.position += p.velocity * dt;
     }
-    ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.lifetime; }), ps.end());
+    ps.erase(
+        std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        ps.end());
     if (s.hasRun && !s.emitting && ps.empty()) {
         s.playing = false;
         s.hasRun = false;
@@ -162,7 +179,8 @@ void ParticleSystem::Finish() {
             std::vector<Ref<Component>> listeners;
             for (auto& c : Owner().Components()) listeners.emplace_back(c.get());
             for (auto& c : listeners)
-                if (c) c->OnParticleSystemStopped();
+                if (c)
+                    c->OnParticleSystemStopped();
             break;
         }
         case ParticleStopAction::Disable:
@@ -186,7 +204,8 @@ float ParticleSystem::ParticleSize(const Particle& p) const {
 
 Bounds ParticleSystem::WorldBounds() const {
     auto& ps = state_.particles;
-    if (ps.empty()) return Renderer::WorldBounds();
+    if (ps.empty())
+        return Renderer::WorldBounds();
     Bounds b(ps[0].position, Vector3(0));
     float biggest = 0;
     for (auto& p : ps) {

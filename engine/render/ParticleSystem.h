@@ -68,7 +68,8 @@ public:
 
     // Control. The withChildren forms reach every particle system below this object too.
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true,
+              ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
     // Emits now, whether playing or not.
     void Emit(int count);

@@ -22,7 +22,8 @@ struct Builder {
 
     // Corners in order around the polygon; wound so that its front faces `outward`.
     void Polygon(std::vector<Vector3> corners, const Vector3& outward) {
-        if (corners.size() < 3) return;
+        if (corners.size() < 3)
+            return;
         Vector3 n = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
         if (glm::dot(n, outward) < 0) {
             std::reverse(corners.begin(), corners.end());
@@ -79,7 +80,8 @@ MeshPtr Lathe(const char* name, const std::vector<Vector2>& profile, int segment
             } else {
                 c.push_back(at(k + 1, j));
             }
-            if (c.size() < 3) continue;
+            if (c.size() < 3)
+                continue;
             Vector3 centre(0);
             for (auto& p : c) centre += p;
             centre /= float(c.size());
@@ -118,7 +120,8 @@ MeshPtr Sphere(float radius, int segments, int rings) {
     std::vector<Vector2> profile;
     for (int i = 0; i <= rings; ++i) {
         float t = PI * float(i) / float(rings);
-        profile.push_back({i == 0 || i == rings ? 0.0f : radius * std::sin(t), radius * std::cos(t)});
+        profile.push_back(
+            {i == 0 || i == rings ? 0.0f : radius * std::sin(t), radius * std::cos(t)});
     }
     return Lathe("Sphere", profile, segments);
 }
@@ -133,7 +136,8 @@ MeshPtr Capsule(float radius, float height, int segments, int capRings) {
     }
     for (int i = 0; i <= capRings; ++i) {
         float t = 0.5f * PI + 0.5f * PI * float(i) / float(capRings);
-        profile.push_back({i == capRings ? 0.0f : radius * std::sin(t), -half + radius * std::cos(t)});
+        profile.push_back(
+            {i == capRings ? 0.0f : radius * std::sin(t), -half + radius * std::cos(t)});
     }
     return Lathe("Capsule", profile, segments);
 }
@@ -166,19 +170,26 @@ MeshPtr Quad(float width, float height) {
 
 MeshPtr Make(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Box: return Box();
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Capsule: return Capsule();
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Plane: return Plane();
-        case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::Box:
+            return Box();
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::Capsule:
+            return Capsule();
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Quad:
+            return Quad();
     }
     return Box();
 }
 
 }  // namespace primitives
 
-SceneObject& CreatePrimitive(World& world, PrimitiveType type, std::string name, Transform* parent) {
+SceneObject& CreatePrimitive(World& world, PrimitiveType type, std::string name,
+                             Transform* parent) {
     static const char* NAMES[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
     SceneObject& o = world.CreateObject(name.empty() ? NAMES[int(type)] : std::move(name), parent);
     o.AddComponent<MeshFilter>().SetSharedMesh(primitives::Make(type));

@@ -34,6 +34,7 @@ MeshPtr Make(PrimitiveType type);
 
 // A scene object with a MeshFilter holding the shape and a MeshRenderer with
 // the render system's default Lit material.
-SceneObject& CreatePrimitive(World& world, PrimitiveType type, std::string name = {}, Transform* parent = nullptr);
+SceneObject& CreatePrimitive(World& world, PrimitiveType type, std::string name = {},
+                             Transform* parent = nullptr);
 
 }  // namespace engine

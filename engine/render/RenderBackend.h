@@ -21,9 +21,7 @@ public:
     // Drawing surface in pixels.
     virtual void DrawableSize(int& width, int& height) const = 0;
     // The last drawn frame, RGBA8 rows top to bottom; false when there is none.
-    virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
-        return false;
-    }
+    virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return false; }
     // Waits until the GPU has finished the frame (for timing).
     virtual void Finish() {}
     // Draw calls issued for the last frame.

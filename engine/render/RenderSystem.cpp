@@ -69,7 +69,8 @@ void FrustumPlanes(const Matrix4& m, Plane out[6]) {
 
 bool SphereVisible(const Plane planes[6], const Vector3& c, float r) {
     for (int i = 0; i < 6; ++i)
-        if (glm::dot(planes[i].n, c) + planes[i].d < -r) return false;
+        if (glm::dot(planes[i].n, c) + planes[i].d < -r)
+            return false;
     return true;
 }
 
@@ -93,7 +94,8 @@ void FrameData::Clear() {
     stats = FrameStats();
 }
 
-RenderSystem::RenderSystem(World& world) : world_(world), backend_(std::make_unique<NullBackend>()) {}
+RenderSystem::RenderSystem(World& world)
+    : world_(world), backend_(std::make_unique<NullBackend>()) {}
 
 RenderSystem::~RenderSystem() {
     // Components outliving the system must not call back into it.
@@ -106,7 +108,8 @@ RenderSystem::~RenderSystem() {
 }
 
 bool RenderSystem::OpenWindow(const WindowOptions& options) {
-    if (window_) return true;
+    if (window_)
+        return true;
     std::string error;
     auto window = Window::Open(options, error);
     if (!window) {
@@ -121,7 +124,8 @@ bool RenderSystem::OpenWindow(const WindowOptions& options) {
     window_ = std::move(window);
     backend_ = std::move(backend);
     window_->DrawableSize(width_, height_);
-    Log::Info("Renderer: " + window_->GlDescription() + " through the " + window_->VideoDriver() + " driver");
+    Log::Info("Renderer: " + window_->GlDescription() + " through the " + window_->VideoDriver() +
+              " driver");
     return true;
 }
 
@@ -132,12 +136,13 @@ void RenderSystem::SetScreenSize(int width, int height) {
 
 const MaterialPtr& RenderSystem::DefaultMaterial(ShaderKind shader, BlendMode blend) {
     size_t index = size_t(shader) * 3 + size_t(blend);
-    if (defaults_.size() <= index) defaults_.resize(index + 1);
+    if (defaults_.size() <= index)
+        defaults_.resize(index + 1);
     if (!defaults_[index]) {
         static const char* SHADERS[] = {"Lit", "Unlit"};
         static const char* BLENDS[] = {"", " Transparent", " Additive"};
-        defaults_[index] =
-            std::make_shared<Material>(std::string("Default ") + SHADERS[int(shader)] + BLENDS[int(blend)], shader);
+        defaults_[index] = std::make_shared<Material>(
+            std::string("Default ") + SHADERS[int(shader)] + BLENDS[int(blend)], shader);
         defaults_[index]->SetBlend(blend);
     }
     return defaults_[index];
@@ -145,8 +150,10 @@ const MaterialPtr& RenderSystem::DefaultMaterial(ShaderKind shader, BlendMode bl
 
 const MeshPtr& RenderSystem::PrimitiveMesh(PrimitiveType type) {
     size_t index = size_t(type);
-    if (primitives_.size() <= index) primitives_.resize(index + 1);
-    if (!primitives_[index]) primitives_[index] = primitives::Make(type);
+    if (primitives_.size() <= index)
+        primitives_.resize(index + 1);
+    if (!primitives_[index])
+        primitives_[index] = primitives::Make(type);
     return primitives_[index];
 }
 
@@ -162,38 +169,44 @@ const std::vector<Camera*>& RenderSystem::Cameras() {
 // ---- registration -------------------------------------------------------------
 
 void RenderSystem::Add(Camera& camera) {
-    if (camera.system_) return;
+    if (camera.system_)
+        return;
     camera.system_ = this;
     cameras_.push_back(&camera);
     camerasSorted_ = false;
 }
 
 void RenderSystem::Remove(Camera& camera) {
-    if (camera.system_ != this) return;
+    if (camera.system_ != this)
+        return;
     camera.system_ = nullptr;
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &camera), cameras_.end());
 }
 
 void RenderSystem::Add(Light& light) {
-    if (light.system_) return;
+    if (light.system_)
+        return;
     light.system_ = this;
     lights_.push_back(&light);
 }
 
 void RenderSystem::Remove(Light& light) {
-    if (light.system_ != this) return;
+    if (light.system_ != this)
+        return;
     light.system_ = nullptr;
     lights_.erase(std::remove(lights_.begin(), lights_.end(), &light), lights_.end());
 }
 
 void RenderSystem::Add(Renderer& renderer) {
-    if (renderer.system_) return;
-    int kind = dynamic_cast<MeshRenderer*>(&renderer)      ? MESHES
-               : dynamic_cast<SpriteRenderer*>(&renderer)  ? SPRITES
-               : dynamic_cast<TrailRenderer*>(&renderer)   ? TRAILS
+    if (renderer.system_)
+        return;
+    int kind = dynamic_cast<MeshRenderer*>(&renderer)     ? MESHES
+               : dynamic_cast<SpriteRenderer*>(&renderer) ? SPRITES
+               : dynamic_cast<TrailRenderer*>(&renderer)  ? TRAILS
                : dynamic_cast<ParticleSystem*>(&renderer) ? PARTICLES
-                                                           : -1;
-    if (kind < 0) return;
+                                                          : -1;
+    if (kind < 0)
+        return;
     auto& list = renderers_[kind];
     renderer.system_ = this;
     renderer.kind_ = kind;
@@ -202,7 +215,8 @@ void RenderSystem::Add(Renderer& renderer) {
 }
 
 void RenderSystem::Remove(Renderer& renderer) {
-    if (renderer.system_ != this) return;
+    if (renderer.system_ != this)
+        return;
     auto& list = renderers_[renderer.kind_];
     size_t slot = renderer.slot_;
     // Swap-remove keeps removal cheap; the drawing order of opaque things does not matter.
@@ -214,13 +228,17 @@ void RenderSystem::Remove(Renderer& renderer) {
 
 // ---- the frame ------------------------------------------------------------------
 
-void RenderSystem::BeginFrame() { PumpEvents(); }
+void RenderSystem::BeginFrame() {
+    PumpEvents();
+}
 
 void RenderSystem::PumpEvents() {
-    if (!window_) return;
+    if (!window_)
+        return;
     SDL_Event e;
     while (window_->PollEvent(e)) {
-        if (e.type == SDL_QUIT) world_.Quit();
+        if (e.type == SDL_QUIT)
+            world_.Quit();
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -243,12 +261,15 @@ void RenderSystem::PumpEvents() {
                     break;
             }
         }
-        if (eventHandler_) eventHandler_(e);
+        if (eventHandler_)
+            eventHandler_(e);
     }
     window_->DrawableSize(width_, height_);
 }
 
-void RenderSystem::Render() { Advance(); }
+void RenderSystem::Render() {
+    Advance();
+}
 
 void RenderSystem::Advance() {
     double now = Time::GameTime();
@@ -257,11 +278,13 @@ void RenderSystem::Advance() {
     for (Renderer* r : renderers_[PARTICLES]) {
         auto* ps = static_cast<ParticleSystem*>(r);
         float dt = ps->useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-        if (ps->Simulate(dt)) finished.emplace_back(ps);
+        if (ps->Simulate(dt))
+            finished.emplace_back(ps);
     }
     // After the loop: a stop action may switch objects off, which changes the lists.
     for (auto& ps : finished)
-        if (ps) ps->Finish();
+        if (ps)
+            ps->Finish();
 }
 
 void RenderSystem::Present() {
@@ -275,7 +298,9 @@ void RenderSystem::DrawFrame() {
     drewFrame_ = !backend_->IsNull();
 }
 
-void RenderSystem::ShowFrame() { backend_->Present(); }
+void RenderSystem::ShowFrame() {
+    backend_->Present();
+}
 
 void RenderSystem::CollectLights() {
     float brightest = -1;
@@ -284,7 +309,8 @@ void RenderSystem::CollectLights() {
         Color c = colors::GammaToLinear(l->GetColor()) * l->Intensity();
         c.w = 1;
         if (l->Type() == LightType::Directional) {
-            float power = l->Intensity() * std::max({l->GetColor().x, l->GetColor().y, l->GetColor().z});
+            float power =
+                l->Intensity() * std::max({l->GetColor().x, l->GetColor().y, l->GetColor().z});
             if (power > brightest) {
                 brightest = power;
                 frame_.hasSun = true;
@@ -292,16 +318,19 @@ void RenderSystem::CollectLights() {
                 frame_.sun.color = c;
             }
         } else {
-            points.push_back({l->Intensity(), {l->GetTransform().Position(), std::max(l->Range(), 1e-3f), c}});
+            points.push_back(
+                {l->Intensity(), {l->GetTransform().Position(), std::max(l->Range(), 1e-3f), c}});
         }
     }
-    std::stable_sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::stable_sort(points.begin(), points.end(),
+                     [](auto& a, auto& b) { return a.first > b.first; });
     for (size_t i = 0; i < points.size() && i < size_t(FrameData::MAX_POINT_LIGHTS); ++i)
         frame_.pointLights.push_back(points[i].second);
 }
 
 const Material* RenderSystem::MaterialFor(const Renderer& r, size_t slot) {
-    if (slot < r.materials_.size() && r.materials_[slot]) return r.materials_[slot].get();
+    if (slot < r.materials_.size() && r.materials_[slot])
+        return r.materials_[slot].get();
     return DefaultMaterial(r.DefaultShader(), r.DefaultBlend()).get();
 }
 
@@ -319,8 +348,10 @@ void RenderSystem::BuildFrame() {
     FrameStats& s = frame_.stats;
     for (auto& pass : frame_.passes) {
         s.batches += int(pass.opaque.size() + pass.transparent.size());
-        s.drawCalls += int(pass.opaque.size() + pass.transparent.size()) + (pass.clear == ClearMode::Sky ? 1 : 0);
-        if (pass.depthTexture) ++s.depthTextures;
+        s.drawCalls += int(pass.opaque.size() + pass.transparent.size()) +
+                       (pass.clear == ClearMode::Sky ? 1 : 0);
+        if (pass.depthTexture)
+            ++s.depthTextures;
     }
     s.meshInstances = int(frame_.instances.size());
     s.particles = int(frame_.particles.size());
@@ -328,7 +359,8 @@ void RenderSystem::BuildFrame() {
     frame_.ui = ui_;
     if (ui_) {
         for (const UiDrawCommand& c : ui_->commands) {
-            if (c.indexCount == 0 || c.firstIndex + c.indexCount > ui_->indices.size()) continue;
+            if (c.indexCount == 0 || c.firstIndex + c.indexCount > ui_->indices.size())
+                continue;
             if (!frame_.uiDraws.empty() && SameUiState(frame_.uiDraws.back(), c))
                 frame_.uiDraws.back().indexCount += c.indexCount;
             else
@@ -350,10 +382,18 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     pass.up = ct.Up();
     Vector3 forward = ct.Forward();
     switch (camera.ClearFlags()) {
-        case CameraClearFlags::Skybox: pass.clear = ClearMode::Sky; break;
-        case CameraClearFlags::SolidColor: pass.clear = ClearMode::Color; break;
-        case CameraClearFlags::Depth: pass.clear = ClearMode::DepthOnly; break;
-        case CameraClearFlags::Nothing: pass.clear = ClearMode::Nothing; break;
+        case CameraClearFlags::Skybox:
+            pass.clear = ClearMode::Sky;
+            break;
+        case CameraClearFlags::SolidColor:
+            pass.clear = ClearMode::Color;
+            break;
+        case CameraClearFlags::Depth:
+            pass.clear = ClearMode::DepthOnly;
+            break;
+        case CameraClearFlags::Nothing:
+            pass.clear = ClearMode::Nothing;
+            break;
     }
     pass.clearColor = camera.BackgroundColor();
     pass.skyTop = camera.SkyTopColor();
@@ -375,12 +415,15 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     for (Renderer* r : renderers_[MESHES]) {
         auto* mr = static_cast<MeshRenderer*>(r);
         r->lastFrame_ = frameNumber_;
-        if (!((mask >> (mr->Owner().Layer() & 31)) & 1u)) continue;
+        if (!((mask >> (mr->Owner().Layer() & 31)) & 1u))
+            continue;
         const Mesh* mesh = mr->GetMeshToDraw();
-        if (!mesh || mesh->Vertices().empty() || mesh->IndexCount() == 0) continue;
+        if (!mesh || mesh->Vertices().empty() || mesh->IndexCount() == 0)
+            continue;
         const Matrix4& m = mr->GetTransform().LocalToWorldMatrix();
         const Bounds& b = mesh->GetBounds();
-        float scale = std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+        float scale = std::max(
+            {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
         Vector3 centre = Vector3(m * Vector4(b.center, 1));
         if (!SphereVisible(planes, centre, glm::length(b.extents) * scale)) {
             ++stats.culledRenderers;
@@ -389,23 +432,27 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
         ++stats.visibleRenderers;
         r->visibleFrame_ = frameNumber_;
         bool mirrored = glm::determinant(glm::mat3(m)) < 0;
-        size_t slots = std::max<size_t>(1, std::min<size_t>(size_t(mesh->SubMeshCount()), r->materials_.size()));
+        size_t slots = std::max<size_t>(
+            1, std::min<size_t>(size_t(mesh->SubMeshCount()), r->materials_.size()));
         for (size_t slot = 0; slot < slots; ++slot) {
-            if (mesh->Triangles(int(slot)).empty()) continue;
+            if (mesh->Triangles(int(slot)).empty())
+                continue;
             const Material* material = MaterialFor(*r, slot);
             stats.triangles += mesh->Triangles(int(slot)).size() / 3;
             if (material->IsTransparent()) {
-                transparent_.push_back({r->SortingOrder(), glm::dot(centre - pass.position, forward), MESHES, r,
+                transparent_.push_back({r->SortingOrder(),
+                                        glm::dot(centre - pass.position, forward), MESHES, r,
                                         material, nullptr, int(slot)});
                 continue;
             }
             int variant = int(slot) * 2 + (mirrored ? 1 : 0);
             uint32_t batch;
-            if (instancing_ && lastBatch < pass.opaque.size() && lastKey == BatchKey{mesh, material, variant}) {
+            if (instancing_ && lastBatch < pass.opaque.size() &&
+                lastKey == BatchKey{mesh, material, variant}) {
                 batch = uint32_t(lastBatch);  // the common case: neighbours share mesh and material
             } else if (instancing_) {
-                auto [it, inserted] =
-                    batchIndex_.try_emplace(BatchKey{mesh, material, variant}, uint32_t(pass.opaque.size()));
+                auto [it, inserted] = batchIndex_.try_emplace(BatchKey{mesh, material, variant},
+                                                              uint32_t(pass.opaque.size()));
                 lastKey = BatchKey{mesh, material, variant};
                 lastBatch = it->second;
                 if (inserted) {
@@ -445,7 +492,8 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     auto consider = [&](int kind) {
         for (Renderer* r : renderers_[kind]) {
             r->lastFrame_ = frameNumber_;
-            if (!((mask >> (r->Owner().Layer() & 31)) & 1u)) continue;
+            if (!((mask >> (r->Owner().Layer() & 31)) & 1u))
+                continue;
             Bounds b = r->WorldBounds();
             if (!SphereVisible(planes, b.center, glm::length(b.extents))) {
                 ++stats.culledRenderers;
@@ -453,21 +501,25 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
             }
             const Texture* texture = nullptr;
             if (kind == SPRITES)
-                if (const Sprite* sprite = static_cast<SpriteRenderer*>(r)->GetSprite()) texture = sprite->GetTexture();
-            if (kind == PARTICLES && static_cast<ParticleSystem*>(r)->ParticleCount() == 0) continue;
-            if (kind == TRAILS && static_cast<TrailRenderer*>(r)->PositionCount() < 1) continue;
+                if (const Sprite* sprite = static_cast<SpriteRenderer*>(r)->GetSprite())
+                    texture = sprite->GetTexture();
+            if (kind == PARTICLES && static_cast<ParticleSystem*>(r)->ParticleCount() == 0)
+                continue;
+            if (kind == TRAILS && static_cast<TrailRenderer*>(r)->PositionCount() < 1)
+                continue;
             ++stats.visibleRenderers;
             r->visibleFrame_ = frameNumber_;
-            transparent_.push_back({r->SortingOrder(), glm::dot(b.center - pass.position, forward), kind, r,
-                                    MaterialFor(*r, 0), texture, 0});
+            transparent_.push_back({r->SortingOrder(), glm::dot(b.center - pass.position, forward),
+                                    kind, r, MaterialFor(*r, 0), texture, 0});
         }
     };
     consider(SPRITES);
     consider(TRAILS);
     consider(PARTICLES);
-    std::stable_sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) {
-        return a.order != b.order ? a.order < b.order : a.depth > b.depth;
-    });
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Transparent& a, const Transparent& b) {
+                         return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+                     });
     for (const Transparent& t : transparent_) EmitTransparent(t, pass);
 }
 
@@ -487,12 +539,18 @@ void RenderSystem::EmitTransparent(const Transparent& t, CameraPass& pass) {
         return;
     }
     BatchKind kind = t.kind == PARTICLES ? BatchKind::Particles : BatchKind::Dynamic;
-    uint32_t before = uint32_t(kind == BatchKind::Particles ? frame_.particles.size() : frame_.indices.size());
-    if (t.kind == SPRITES) EmitSprite(*static_cast<const SpriteRenderer*>(t.renderer), pass);
-    if (t.kind == TRAILS) EmitTrail(*static_cast<const TrailRenderer*>(t.renderer), pass);
-    if (t.kind == PARTICLES) EmitParticles(*static_cast<const ParticleSystem*>(t.renderer));
-    uint32_t after = uint32_t(kind == BatchKind::Particles ? frame_.particles.size() : frame_.indices.size());
-    if (after == before) return;
+    uint32_t before =
+        uint32_t(kind == BatchKind::Particles ? frame_.particles.size() : frame_.indices.size());
+    if (t.kind == SPRITES)
+        EmitSprite(*static_cast<const SpriteRenderer*>(t.renderer), pass);
+    if (t.kind == TRAILS)
+        EmitTrail(*static_cast<const TrailRenderer*>(t.renderer), pass);
+    if (t.kind == PARTICLES)
+        EmitParticles(*static_cast<const ParticleSystem*>(t.renderer));
+    uint32_t after =
+        uint32_t(kind == BatchKind::Particles ? frame_.particles.size() : frame_.indices.size());
+    if (after == before)
+        return;
     if (instancing_ && !pass.transparent.empty()) {
         DrawBatch& last = pass.transparent.back();
         if (last.kind == kind && last.material == t.material && last.texture == t.texture &&
@@ -515,18 +573,23 @@ void RenderSystem::EmitSprite(const SpriteRenderer& sr, const CameraPass& pass) 
     const Transform& t = sr.GetTransform();
     Vector2 uv0(0, 1), uv1(1, 0);  // lower-left and upper-right corners; v runs down the texture
     if (const Sprite* sprite = sr.GetSprite())
-        if (const Texture* tex = sprite->GetTexture(); tex && tex->Width() > 0 && tex->Height() > 0) {
+        if (const Texture* tex = sprite->GetTexture();
+            tex && tex->Width() > 0 && tex->Height() > 0) {
             Rect r = sprite->PixelRect();
             uv0 = {r.x / float(tex->Width()), (r.y + r.height) / float(tex->Height())};
             uv1 = {(r.x + r.width) / float(tex->Width()), r.y / float(tex->Height())};
         }
-    if (sr.FlipX()) std::swap(uv0.x, uv1.x);
-    if (sr.FlipY()) std::swap(uv0.y, uv1.y);
+    if (sr.FlipX())
+        std::swap(uv0.x, uv1.x);
+    if (sr.FlipY())
+        std::swap(uv0.y, uv1.y);
     Vector3 corners[4];
-    const Vector2 local[4] = {{-half.x, -half.y}, {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}};
+    const Vector2 local[4] = {
+        {-half.x, -half.y}, {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}};
     if (sr.Billboard()) {
         Vector3 p = t.Position(), s = t.LossyScale();
-        for (int i = 0; i < 4; ++i) corners[i] = p + pass.right * (local[i].x * s.x) + pass.up * (local[i].y * s.y);
+        for (int i = 0; i < 4; ++i)
+            corners[i] = p + pass.right * (local[i].x * s.x) + pass.up * (local[i].y * s.y);
     } else {
         const Matrix4& m = t.LocalToWorldMatrix();
         for (int i = 0; i < 4; ++i) corners[i] = Vector3(m * Vector4(local[i], 0, 1));
@@ -547,12 +610,14 @@ void RenderSystem::EmitTrail(const TrailRenderer& trail, const CameraPass& pass)
     Vector3 head = trail.GetTransform().Position();
     if (trail.Emitting() && (points.empty() || glm::distance(points.back().position, head) > 1e-5f))
         points.push_back({head, now});
-    if (points.size() < 2) return;
+    if (points.size() < 2)
+        return;
     float life = std::max(trail.Time(), 1e-4f);
     uint32_t base = uint32_t(frame_.vertices.size());
     for (size_t i = 0; i < points.size(); ++i) {
         const Vector3& p = points[i].position;
-        Vector3 along = points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position;
+        Vector3 along = points[std::min(i + 1, points.size() - 1)].position -
+                        points[i > 0 ? i - 1 : 0].position;
         Vector3 side = glm::cross(along, pass.position - p);
         float len = glm::length(side);
         side = len > 1e-8f ? side / len : pass.up;
@@ -578,7 +643,8 @@ void RenderSystem::EmitParticles(const ParticleSystem& ps) {
 // ---- pictures -------------------------------------------------------------------
 
 bool RenderSystem::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
-    if (!drewFrame_) return false;
+    if (!drewFrame_)
+        return false;
     return backend_->ReadPixels(width, height, rgba);
 }
 
@@ -587,12 +653,14 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     std::vector<uint8_t> rgba;
     if (!ReadPixels(w, h, rgba)) {
         Log::Error("No screenshot written to " + path +
-                   (backend_->IsNull() ? ": the renderer runs without a window (headless), so no frame was drawn"
-                                       : ": no frame has been drawn yet"));
+                   (backend_->IsNull()
+                        ? ": the renderer runs without a window (headless), so no frame was drawn"
+                        : ": no frame has been drawn yet"));
         return false;
     }
     if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        Log::Error("Could not write the screenshot to " + path + "; check that its folder exists and is writable");
+        Log::Error("Could not write the screenshot to " + path +
+                   "; check that its folder exists and is writable");
         return false;
     }
     return true;

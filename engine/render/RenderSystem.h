@@ -45,7 +45,9 @@ public:
     const RenderBackend& Backend() const { return *backend_; }
     // Window events go here (the input system's HandleEvent); quit, focus
     // and minimise events are handled by the render system as well.
-    void SetEventHandler(std::function<void(const SDL_Event&)> handler) { eventHandler_ = std::move(handler); }
+    void SetEventHandler(std::function<void(const SDL_Event&)> handler) {
+        eventHandler_ = std::move(handler);
+    }
 
     // Drawn after the scene every frame; must outlive its use (nullptr: none).
     void SetUiDrawData(const UiDrawData* data) { ui_ = data; }

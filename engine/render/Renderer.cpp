@@ -8,17 +8,23 @@
 namespace engine {
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), materials_(other.materials_), owned_(other.materials_.size(), false),
+    : Component(other),
+      materials_(other.materials_),
+      owned_(other.materials_.size(), false),
       sortingOrder_(other.sortingOrder_) {}
 
 Renderer::~Renderer() {
-    if (system_) system_->Remove(*this);
+    if (system_)
+        system_->Remove(*this);
 }
 
-void Renderer::OnEnable() { GetWorld().System<RenderSystem>().Add(*this); }
+void Renderer::OnEnable() {
+    GetWorld().System<RenderSystem>().Add(*this);
+}
 
 void Renderer::OnDisable() {
-    if (system_) system_->Remove(*this);
+    if (system_)
+        system_->Remove(*this);
 }
 
 void Renderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
@@ -42,14 +48,16 @@ void Renderer::SetMaterial(MaterialPtr material) {
 }
 
 Material& Renderer::GetMaterial() {
-    if (materials_.empty()) SetSharedMaterial(nullptr);
+    if (materials_.empty())
+        SetSharedMaterial(nullptr);
     if (!owned_[0] || !materials_[0]) {
         if (materials_[0]) {
             auto copy = std::make_shared<Material>(*materials_[0]);
             copy->SetName(materials_[0]->Name() + " (Instance)");
             materials_[0] = std::move(copy);
         } else {
-            materials_[0] = std::make_shared<Material>(Owner().Name() + " (Instance)", DefaultShader());
+            materials_[0] =
+                std::make_shared<Material>(Owner().Name() + " (Instance)", DefaultShader());
             materials_[0]->SetBlend(DefaultBlend());
         }
         owned_[0] = true;
@@ -59,11 +67,13 @@ Material& Renderer::GetMaterial() {
 
 std::vector<Material*> Renderer::GetMaterials() {
     std::vector<Material*> out;
-    if (materials_.empty()) GetMaterial();
+    if (materials_.empty())
+        GetMaterial();
     for (size_t i = 0; i < materials_.size(); ++i) {
         if (!owned_[i] || !materials_[i]) {
-            materials_[i] = materials_[i] ? std::make_shared<Material>(*materials_[i])
-                                          : std::make_shared<Material>(Owner().Name(), DefaultShader());
+            materials_[i] = materials_[i]
+                                ? std::make_shared<Material>(*materials_[i])
+                                : std::make_shared<Material>(Owner().Name(), DefaultShader());
             materials_[i]->SetName(materials_[i]->Name() + " (Instance)");
             owned_[i] = true;
         }
@@ -72,7 +82,9 @@ std::vector<Material*> Renderer::GetMaterials() {
     return out;
 }
 
-Bounds Renderer::WorldBounds() const { return Bounds(GetTransform().Position(), Vector3(0)); }
+Bounds Renderer::WorldBounds() const {
+    return Bounds(GetTransform().Position(), Vector3(0));
+}
 
 Mesh& MeshFilter::GetMesh() {
     if (!mesh_) {
@@ -87,7 +99,8 @@ Mesh& MeshFilter::GetMesh() {
 }
 
 MeshFilter* MeshRenderer::Filter() const {
-    if (!filter_) filter_ = Ref<MeshFilter>(Owner().GetComponent<MeshFilter>());
+    if (!filter_)
+        filter_ = Ref<MeshFilter>(Owner().GetComponent<MeshFilter>());
     return filter_.Get();
 }
 
@@ -98,7 +111,8 @@ const Mesh* MeshRenderer::GetMeshToDraw() const {
 
 Bounds MeshRenderer::WorldBounds() const {
     const Mesh* mesh = GetMeshToDraw();
-    if (!mesh) return Renderer::WorldBounds();
+    if (!mesh)
+        return Renderer::WorldBounds();
     return TransformBounds(mesh->GetBounds(), GetTransform().LocalToWorldMatrix());
 }
 

@@ -6,7 +6,8 @@ namespace engine {
 
 Vector2 SpriteRenderer::Size() const {
     const Sprite* sprite = sprite_.Get();
-    if (!sprite) return {1, 1};
+    if (!sprite)
+        return {1, 1};
     return sprite->PixelRect().Size() / sprite->PixelsPerUnit();
 }
 

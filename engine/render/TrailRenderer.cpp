@@ -25,14 +25,16 @@ void TrailRenderer::Advance(double now) {
     size_t expired = 0;
     while (expired < points_.size() && now - points_[expired].time > double(time_)) ++expired;
     points_.erase(points_.begin(), points_.begin() + long(expired));
-    if (!emitting_) return;
+    if (!emitting_)
+        return;
     Vector3 here = GetTransform().Position();
     if (points_.empty() || glm::distance(points_.back().position, here) >= minVertexDistance_)
         points_.push_back({here, now});
 }
 
 Bounds TrailRenderer::WorldBounds() const {
-    if (points_.empty()) return Renderer::WorldBounds();
+    if (points_.empty())
+        return Renderer::WorldBounds();
     Bounds b(points_[0].position, Vector3(0));
     for (auto& p : points_) b.Encapsulate(p.position);
     b.extents += Vector3(0.5f * std::max(startWidth_, endWidth_));

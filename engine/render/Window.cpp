@@ -15,11 +15,13 @@ namespace {
 // loading the driver again for every window is slow, and Mesa's EGL loses
 // memory each time it is unloaded.
 bool InitVideoOnce(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
     error = SDL_GetError();
     // Without a display server SDL only renders when asked for its offscreen driver.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked && *asked) return false;
+    if (asked && *asked)
+        return false;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         Log::Warning("No display (" + error + "); rendering offscreen");
@@ -31,8 +33,10 @@ bool InitVideoOnce(std::string& error) {
 
 bool InitVideo(std::string& error) {
     static bool ready = false;
-    if (ready) return true;
-    if (!InitVideoOnce(error)) return false;
+    if (ready)
+        return true;
+    if (!InitVideoOnce(error))
+        return false;
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
         error = std::string("no OpenGL library: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -45,7 +49,8 @@ bool InitVideo(std::string& error) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-    if (!InitVideo(error)) return nullptr;
+    if (!InitVideo(error))
+        return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -54,8 +59,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     Uint32 flags = SDL_WINDOW_OPENGL | (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->window_) {
         error = std::string("SDL_CreateWindow: ") + SDL_GetError();
         return nullptr;
@@ -71,15 +76,23 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) SDL_DestroyWindow(window_);
+    if (context_)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_)
+        SDL_DestroyWindow(window_);
 }
 
-void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void Window::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
-bool Window::PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
+bool Window::PollEvent(SDL_Event& event) {
+    return SDL_PollEvent(&event) != 0;
+}
 
 std::string Window::VideoDriver() const {
     const char* d = SDL_GetCurrentVideoDriver();

@@ -5,7 +5,8 @@
 namespace Bowsiege {
 
 void LightFlicker::Update() {
-    if (light) light->SetIntensity(engine::Random::Range(minIntensity, maxIntensity));
+    if (light)
+        light->SetIntensity(engine::Random::Range(minIntensity, maxIntensity));
 }
 
 }  // namespace Bowsiege

@@ -31,7 +31,8 @@ protected:
     int width = 0, height = 0;
 
     void SetUp() override {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowOptions options;
         options.width = 270;
         options.height = 480;
@@ -54,12 +55,12 @@ protected:
     }
 };
 
-#define EXPECT_RGB_NEAR(actual, er, eg, eb, tolerance)   \
-    do {                                                 \
-        Rgb a_ = (actual);                               \
-        EXPECT_NEAR(a_.r, er, tolerance) << "red";       \
-        EXPECT_NEAR(a_.g, eg, tolerance) << "green";     \
-        EXPECT_NEAR(a_.b, eb, tolerance) << "blue";      \
+#define EXPECT_RGB_NEAR(actual, er, eg, eb, tolerance) \
+    do {                                               \
+        Rgb a_ = (actual);                             \
+        EXPECT_NEAR(a_.r, er, tolerance) << "red";     \
+        EXPECT_NEAR(a_.g, eg, tolerance) << "green";   \
+        EXPECT_NEAR(a_.b, eb, tolerance) << "blue";    \
     } while (0)
 
 TEST_F(GlRender, DrawsSkyLitBoxShadowSideAndInterfaceWhereTheyBelong) {

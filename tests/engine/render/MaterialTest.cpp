@@ -13,7 +13,8 @@ protected:
     MaterialPtr shared = std::make_shared<Material>("Stone");
     MeshRenderer& MakeRenderer(const char* name) {
         SceneObject& o = Make(name);
-        o.AddComponent<MeshFilter>().SetSharedMesh(world.System<RenderSystem>().PrimitiveMesh(PrimitiveType::Box));
+        o.AddComponent<MeshFilter>().SetSharedMesh(
+            world.System<RenderSystem>().PrimitiveMesh(PrimitiveType::Box));
         auto& r = o.AddComponent<MeshRenderer>();
         r.SetSharedMaterial(shared);
         return r;

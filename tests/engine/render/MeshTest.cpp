@@ -55,8 +55,9 @@ TEST(MeshTriangles, BadIndexListsAreRefusedAndTheOldTrianglesKept) {
     EXPECT_FALSE(m.SetTriangles({0, 1, 3}));
     EXPECT_EQ(m.Triangles(), (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(log.Count(LogLevel::Error, "Mesh 'Wall'"), 2u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Mesh 'Wall': index 3 is out of range for 3 vertices; set the vertices first"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        "Mesh 'Wall': index 3 is out of range for 3 vertices; set the vertices first"));
 }
 
 TEST(MeshTriangles, FewerVerticesClearTrianglesThatWouldReadPastThem) {
@@ -109,7 +110,8 @@ TEST_P(Primitive, FacesPointOutwardsAndAreWoundClockwiseFromOutside) {
     for (size_t i = 0; i < t.size(); i += 3) {
         Vector3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
         Vector3 face = glm::cross(b - a, c - a);
-        if (glm::length(face) < 1e-9f) continue;
+        if (glm::length(face) < 1e-9f)
+            continue;
         Vector3 centre = (a + b + c) / 3.0f;
         EXPECT_GT(glm::dot(face, n[t[i]]), 0) << "triangle " << i / 3;
         if (flat) {

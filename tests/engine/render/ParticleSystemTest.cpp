@@ -15,7 +15,8 @@ public:
     bool deactivate = false;
     void OnParticleSystemStopped() override {
         ++stops;
-        if (deactivate) Owner().SetActive(false);
+        if (deactivate)
+            Owner().SetActive(false);
     }
 };
 
@@ -23,7 +24,8 @@ public:
 
 class Particles : public testing_support::HeadlessWorld {
 protected:
-    ParticleSystem& MakeBurst(const char* name, int count, float lifetime, Transform* parent = nullptr) {
+    ParticleSystem& MakeBurst(const char* name, int count, float lifetime,
+                              Transform* parent = nullptr) {
         // Configured while switched off, as a template is, so that nothing plays on enable.
         SceneObject& o = Make(name, parent);
         o.SetActive(false);

@@ -27,7 +27,8 @@ protected:
     SceneObject& Box(Vector3 at, MaterialPtr material = nullptr) {
         SceneObject& o = CreatePrimitive(world, PrimitiveType::Box);
         o.GetComponent<MeshFilter>()->SetSharedMesh(rs.PrimitiveMesh(PrimitiveType::Box));
-        if (material) o.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+        if (material)
+            o.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
         o.GetTransform().SetPosition(at);
         return o;
     }
@@ -55,9 +56,9 @@ TEST_F(FrameBuilding, WithoutInstancingEveryRendererIsItsOwnDrawCall) {
 
 TEST_F(FrameBuilding, ThingsOutsideTheViewAreCulled) {
     Box({0, 0, 5});
-    Box({0, 0, -20});     // behind the camera
-    Box({500, 0, 5});     // far to the side
-    Box({0, 0, 5000});    // beyond the far plane
+    Box({0, 0, -20});   // behind the camera
+    Box({500, 0, 5});   // far to the side
+    Box({0, 0, 5000});  // beyond the far plane
     SceneObject& hidden = Box({0, 0, 6});
     hidden.SetLayer(5);
     camera->SetCullingMask(~(1u << 5));
@@ -181,7 +182,8 @@ TEST_F(FrameBuilding, InterfaceCommandsOfTheSameStateJoin) {
     UiDrawData ui;
     auto quad = [&](const Texture* t) {
         uint32_t base = uint32_t(ui.vertices.size());
-        for (int i = 0; i < 4; ++i) ui.vertices.push_back({{float(i), float(i)}, {0, 0}, {1, 1, 1, 1}});
+        for (int i = 0; i < 4; ++i)
+            ui.vertices.push_back({{float(i), float(i)}, {0, 0}, {1, 1, 1, 1}});
         uint32_t first = uint32_t(ui.indices.size());
         for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) ui.indices.push_back(base + k);
         ui.commands.push_back({t, false, first, 6});
@@ -236,9 +238,10 @@ TEST_F(FrameBuilding, AScreenshotWithoutAWindowFailsAndSaysWhy) {
     LogCapture log;
     Frames(1);
     EXPECT_FALSE(rs.SaveScreenshot("/tmp/never.png"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "No screenshot written to /tmp/never.png: the renderer runs without a window "
-                             "(headless), so no frame was drawn"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "No screenshot written to /tmp/never.png: the renderer runs without a window "
+                     "(headless), so no frame was drawn"));
 }
 
 TEST_F(FrameBuilding, EachMaterialSlotDrawsItsOwnSubmeshAndTransparentOnesSortWithTheRest) {

@@ -22,11 +22,13 @@ class WindowEvents : public testing_support::HeadlessWorld {
 protected:
     RenderSystem& rs = world.System<RenderSystem>();
     void SetUp() override {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowOptions options;
         options.hidden = true;
         options.vsync = false;
-        if (!rs.OpenWindow(options)) GTEST_SKIP() << "No window or OpenGL context could be created here";
+        if (!rs.OpenWindow(options))
+            GTEST_SKIP() << "No window or OpenGL context could be created here";
     }
     void Post(Uint8 windowEvent) {
         SDL_Event e{};

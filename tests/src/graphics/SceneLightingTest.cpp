@@ -48,7 +48,8 @@ TEST_F(SceneLightingGlobals, AShadowColourWithAlphaOneArrivesInShadersWithAlphaZ
     EXPECT_EQ(shadow->ShaderValue(), Vector4(0.4f, 0.45f, 0.7f, 0));
     EXPECT_EQ(globals.Find("_RimColor")->kind, ShaderParameterKind::Color);
     EXPECT_EQ(globals.Find("_FogColor")->kind, ShaderParameterKind::Color);
-    EXPECT_EQ(globals.Find("_RimColor")->ShaderValue(), colors::GammaToLinear(lighting.environmentColor));
+    EXPECT_EQ(globals.Find("_RimColor")->ShaderValue(),
+              colors::GammaToLinear(lighting.environmentColor));
     EXPECT_EQ(globals.Find("_FogHeight")->kind, ShaderParameterKind::Float);
 }
 
@@ -117,7 +118,9 @@ TEST_P(Flicker, TheIntensityStaysInItsRangeAndChangesEveryFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, Flicker, ::testing::Values(FlickerCase{2, 3}, FlickerCase{0.5f, 4}, FlickerCase{2.5f, 2.5f}));
+INSTANTIATE_TEST_SUITE_P(Ranges, Flicker,
+                         ::testing::Values(FlickerCase{2, 3}, FlickerCase{0.5f, 4},
+                                           FlickerCase{2.5f, 2.5f}));
 
 TEST(LightFlickerTest, DefaultsAreTwoToThreeAndAMissingLightIsSkipped) {
     World world;
