@@ -137,9 +137,21 @@ struct BattleFrameScene {
         render.SetUiDrawData(&world.System<UiSystem>().DrawData());
     }
 
-    // What moves between frames: the arrows fly on, so their trails grow and age.
+    // What moves between frames: the clock, and the arrows, whose trails grow
+    // and age (half a second of points each); an arrow that has crossed the
+    // view starts again as a new one.
     void MoveArrows(float dt) {
-        for (auto* t : trails) t->GetTransform().Translate({6 * dt, 1 * dt, 0}, true);
+        engine::TimeState& time = world.GetTimeState();
+        time.time += dt;
+        time.deltaTime = dt;
+        for (auto* t : trails) {
+            engine::Transform& at = t->GetTransform();
+            at.Translate({6 * dt, 1 * dt, 0}, true);
+            if (at.Position().x > 8) {
+                at.Translate({-14, -2.3f, 0}, true);
+                t->Clear();
+            }
+        }
     }
 };
 
