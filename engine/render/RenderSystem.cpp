@@ -359,7 +359,11 @@ void RenderSystem::BuildFrame() {
     frame_.ui = ui_;
     if (ui_) {
         for (const UiDrawCommand& c : ui_->commands) {
-            if (c.indexCount == 0 || c.firstIndex + c.indexCount > ui_->indices.size())
+            if (c.indexCount == 0 || size_t(c.firstIndex) + c.indexCount > ui_->indices.size())
+                continue;
+            // An index past the vertices would make the GPU read past the buffer.
+            auto first = ui_->indices.begin() + c.firstIndex;
+            if (*std::max_element(first, first + c.indexCount) >= ui_->vertices.size())
                 continue;
             if (!frame_.uiDraws.empty() && SameUiState(frame_.uiDraws.back(), c))
                 frame_.uiDraws.back().indexCount += c.indexCount;

@@ -71,9 +71,12 @@ std::vector<Material*> Renderer::GetMaterials() {
         GetMaterial();
     for (size_t i = 0; i < materials_.size(); ++i) {
         if (!owned_[i] || !materials_[i]) {
-            materials_[i] = materials_[i]
-                                ? std::make_shared<Material>(*materials_[i])
-                                : std::make_shared<Material>(Owner().Name(), DefaultShader());
+            if (materials_[i]) {
+                materials_[i] = std::make_shared<Material>(*materials_[i]);
+            } else {
+                materials_[i] = std::make_shared<Material>(Owner().Name(), DefaultShader());
+                materials_[i]->SetBlend(DefaultBlend());
+            }
             materials_[i]->SetName(materials_[i]->Name() + " (Instance)");
             owned_[i] = true;
         }

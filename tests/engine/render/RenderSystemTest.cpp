@@ -194,11 +194,14 @@ TEST_F(FrameBuilding, InterfaceCommandsOfTheSameStateJoin) {
     quad(&atlas);
     quad(nullptr);
     ui.commands.push_back({nullptr, false, 9999, 6});  // past the end: skipped, not read
+    ui.indices.insert(ui.indices.end(), {0, 1, 99});   // names a vertex that is not there
+    ui.commands.push_back({nullptr, false, uint32_t(ui.indices.size() - 3), 3});
     rs.SetUiDrawData(&ui);
     Frames(1);
-    EXPECT_EQ(rs.LastFrameStats().uiCommands, 5);
+    EXPECT_EQ(rs.LastFrameStats().uiCommands, 6);
     ASSERT_EQ(rs.LastFrame().uiDraws.size(), 3u);
     EXPECT_EQ(rs.LastFrame().uiDraws[0].indexCount, 12u);
+    EXPECT_EQ(rs.LastFrame().uiDraws[2].indexCount, 6u);  // the bad triangle did not join it
     rs.SetUiDrawData(nullptr);
 }
 
