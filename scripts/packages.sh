@@ -40,7 +40,11 @@ bowsiege_install_packages() {
   }
 }
 
+# bowsiege_build PRESET [TARGET...]
 bowsiege_build() {
   local preset=$1
-  cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"
+  shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" "${targets[@]}"
 }
