@@ -88,3 +88,18 @@ TEST(ShaderParameters, AbsentParametersReadAsZeroAndKindsDecideTheConversion) {
     EXPECT_FLOAT_EQ(c.w, 0.5f);      // alpha is never converted
     EXPECT_EQ(p.Find("_V")->ShaderValue(), Vector4(0.5f));
 }
+
+TEST_F(MaterialSharing, AFiltersOwnMeshIsACopyThatLeavesTheSharedOneAlone) {
+    MeshRenderer& a = MakeRenderer("a");
+    MeshRenderer& b = MakeRenderer("b");
+    auto* fa = a.Owner().GetComponent<MeshFilter>();
+    auto* fb = b.Owner().GetComponent<MeshFilter>();
+    MeshPtr shared = fa->SharedMesh();
+    Mesh& own = fa->GetMesh();
+    EXPECT_NE(&own, shared.get());
+    EXPECT_EQ(own.Vertices(), shared->Vertices());
+    own.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    EXPECT_EQ(shared->Vertices().size(), 24u);
+    EXPECT_EQ(fb->SharedMesh(), shared);
+    EXPECT_EQ(&fa->GetMesh(), &own);
+}
