@@ -141,7 +141,9 @@ bool RoutineScheduler::Due(const RoutineTask& task) const {
 void RoutineScheduler::ResumeWhere(bool (*phase)(WaitKind)) {
     size_t count = tasks_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineTask> task = tasks_[i];
+        // The list only shrinks below, so the task outlives its resumption even
+        // when the routine starts others (which may move the list's storage).
+        RoutineTask* task = tasks_[i].get();
         if (!task->done && !task->stopped && phase(task->wait) && Due(*task)) Resume(*task);
     }
     std::erase_if(tasks_, [this](auto& t) {

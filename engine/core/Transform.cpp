@@ -142,6 +142,13 @@ std::vector<Transform*>& Transform::Siblings() const {
     return Owner().GetScene()->roots_;
 }
 
+void Transform::LeaveSiblings() {
+    // From the back: whole trees and scenes are taken down last child first.
+    auto& siblings = Siblings();
+    auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     if (parent && (parent == this || parent->IsChildOf(*this))) {
@@ -155,8 +162,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     // Every object belongs to a scene (templates to the hidden one); unparenting
     // keeps it in its scene, parenting moves it to the parent's.
     Scene* oldScene = Owner().GetScene();
-    auto& siblings = Siblings();
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    LeaveSiblings();
     parent_ = parent;
     Scene* scene = parent ? parent->Owner().GetScene() : oldScene;
     if (parent)
@@ -200,8 +206,8 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    LeaveSiblings();
     auto& siblings = Siblings();
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, int(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
 }

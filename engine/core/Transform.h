@@ -83,6 +83,8 @@ private:
     friend class World;
     void Invalidate();
     std::vector<Transform*>& Siblings() const;
+    // Takes this transform out of its parent's children or its scene's roots.
+    void LeaveSiblings();
 
     Vector3 localPosition_{0};
     Quaternion localRotation_ = math::Identity();

@@ -27,7 +27,7 @@ World::~World() {
     // Objects go first, with their callbacks, while the systems they talk to still exist.
     UnloadScene(*active_);
     UnloadScene(*persistent_);
-    for (Transform* root : std::vector<Transform*>(templates_->Roots())) DestroyObjectNow(root->Owner());
+    UnloadScene(*templates_);
     objects_.clear();
     assets_.clear();
     while (!systems_.empty()) systems_.pop_back();
@@ -328,8 +328,7 @@ void World::DontDestroyOnLoad(SceneObject& object) {
     }
     Scene* scene = object.GetScene();
     if (scene == persistentScene_ || !scene || !scene->IsLoaded()) return;
-    auto& roots = scene->roots_;
-    roots.erase(std::find(roots.begin(), roots.end(), &t));
+    t.LeaveSiblings();
     persistentScene_->roots_.push_back(&t);
     object.RefreshHierarchy(persistentScene_);
 }
@@ -417,8 +416,7 @@ void World::DestroyObjectNow(SceneObject& object) {
     }
     // Unlink the root, then free the tree leaves first.
     Transform& t = object.GetTransform();
-    auto& siblings = t.Siblings();
-    siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+    t.LeaveSiblings();
     t.parent_ = nullptr;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         size_t slot = (*it)->storeSlot_;
@@ -443,7 +441,9 @@ void World::LoadScene(int buildIndex) {
 }
 
 void World::UnloadScene(Scene& scene) {
-    for (Transform* root : std::vector<Transform*>(scene.Roots())) DestroyObjectNow(root->Owner());
+    // Last root first: each one then leaves the end of the list, which costs nothing to shorten.
+    std::vector<Transform*> roots(scene.Roots());
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyObjectNow((*it)->Owner());
 }
 
 void World::LoadSceneNow(int buildIndex) {
