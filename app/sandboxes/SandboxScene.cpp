@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Sandboxes.h"
+#include "app/sandboxes/Daylight.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -24,7 +25,6 @@
 #include "src/framework/input/InputPanel.h"
 #include "src/framework/input/Joystick.h"
 #include "src/graphics/LightFlicker.h"
-#include "src/graphics/SceneLighting.h"
 
 namespace bowsiege {
 
@@ -123,17 +123,7 @@ SceneObject& Shape(World& world, PrimitiveType type, const char* name, Vector3 p
 }
 
 void BuildWorld(World& world, Transform*& ball) {
-    auto& lighting = world.CreateObject("Scene Lighting").AddComponent<Bowsiege::SceneLighting>();
-    lighting.shadowColor = colors::Hex("#6F7FB8");
-    lighting.environmentColor = colors::Hex("#FFF3D6", 0.35f);
-    lighting.fogColor = colors::Hex("#E6F6FF", 0.8f);
-    lighting.fogHeight = 0.4f;
-    lighting.fogGradation = 1.5f;
-    lighting.fogDepth = 30;
-
-    SceneObject& sun = world.CreateObject("Sun");
-    sun.GetTransform().SetRotation(math::LookRotation(Vector3(0.8f, -1.1f, 0.9f)));
-    sun.AddComponent<Light>().SetIntensity(1.1f);
+    AddDaylight(world);
 
     SceneObject& lamp = world.CreateObject("Flickering Lamp");
     lamp.GetTransform().SetPosition(Vector3(-1.4f, 1.4f, -0.6f));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Sandboxes.h"
+#include "app/sandboxes/Daylight.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -27,7 +28,6 @@
 #include "meta_ui/UISquadCard.h"
 #include "meta_ui/UISquadPoint.h"
 #include "meta_ui/UISquadTester.h"
-#include "src/graphics/SceneLighting.h"
 
 namespace bowsiege {
 
@@ -127,17 +127,7 @@ UISquadPoint& MarkerTemplate(World& world) {
 }
 
 void BuildWorld(World& world, std::vector<Ref<SquadPoint>>& points) {
-    auto& lighting = world.CreateObject("Scene Lighting").AddComponent<Bowsiege::SceneLighting>();
-    lighting.shadowColor = colors::Hex("#6F7FB8");
-    lighting.environmentColor = colors::Hex("#FFF3D6", 0.35f);
-    lighting.fogColor = colors::Hex("#E6F6FF", 0.8f);
-    lighting.fogHeight = 0.4f;
-    lighting.fogGradation = 1.5f;
-    lighting.fogDepth = 30;
-
-    SceneObject& sun = world.CreateObject("Sun");
-    sun.GetTransform().SetRotation(math::LookRotation(Vector3(0.8f, -1.1f, 0.9f)));
-    sun.AddComponent<Light>().SetIntensity(1.1f);
+    AddDaylight(world);
 
     SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.GetTransform().SetPosition(Vector3(0, 7, -9));
