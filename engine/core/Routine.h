@@ -147,7 +147,6 @@ private:
 
     World& world_;
     std::vector<std::shared_ptr<RoutineTask>> tasks_;
-    bool resuming_ = false;
 };
 
 }  // namespace engine

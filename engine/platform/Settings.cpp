@@ -86,6 +86,10 @@ Settings Settings::Load(const std::filesystem::path& file, const EnvironmentLook
         // only.
         throw SettingsError("the settings file " + fileName + " is not valid JSON (at byte " +
                             std::to_string(e.byte) + "); expected an object of texts");
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for any type fails the parse this way.
+        throw SettingsError("the settings file " + fileName +
+                            " is not valid JSON (a number is out of range); expected an object of texts");
     }
     if (!json.is_object())
         throw SettingsError("the settings file " + fileName +

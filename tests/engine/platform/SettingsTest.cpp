@@ -205,6 +205,9 @@ TEST_F(SettingsFile, FileProblemsNameTheFile) {
         {"cut-off JSON", "{\"adSdkKey\": \"" + KEY,
          "the settings file " + name + " is not valid JSON (at byte " +
              std::to_string(15 + KEY.size()) + "); expected an object of texts"},
+        {"a number no type can hold", "{\"adSdkKey\": 1E999999999}",
+         "the settings file " + name +
+             " is not valid JSON (a number is out of range); expected an object of texts"},
         {"an array", "[1, 2]",
          "the settings file " + name + " is not a JSON object; expected an object of texts"},
         {"a missing key", missingKey.dump(),
