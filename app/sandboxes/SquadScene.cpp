@@ -58,7 +58,7 @@ std::shared_ptr<Texture> ShieldPicture() {
             bool shaft = std::abs(u) < 0.07f && v > 0.3f && v < 0.8f;
             bool head = v > 0.2f && v < 0.42f && std::abs(u) < (v - 0.2f) * 1.3f;
             Color c = edge ? rim : (shaft || head) ? white : blue;
-            uint8_t* p = &rgba[size_t((y * n + x) * 4)];
+            uint8_t* p = &rgba[size_t(y * n + x) * 4];
             p[0] = uint8_t(c.x * 255);
             p[1] = uint8_t(c.y * 255);
             p[2] = uint8_t(c.z * 255);

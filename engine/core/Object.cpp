@@ -54,7 +54,7 @@ RefBase::RefBase(const RefBase& other) : handle_(other.handle_) { Track(); }
 RefBase::RefBase(RefBase&& other) noexcept : handle_(std::move(other.handle_)) { Track(); }
 
 RefBase& RefBase::operator=(const RefBase& other) {
-    handle_ = other.handle_;
+    if (this != &other) handle_ = other.handle_;
     Track();
     return *this;
 }
