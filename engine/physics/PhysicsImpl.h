@@ -2,11 +2,13 @@
 
 // Inside the physics layer only: the Bullet world and the records that tie
 // scene objects to Bullet objects. Game code includes the component headers.
+// PhysicsImpl.cpp registers and builds; PhysicsJoints.cpp, PhysicsStep.cpp,
+// ContactTracker.cpp and PhysicsQueries.cpp do the rest.
 
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,43 +16,25 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
+#include "engine/physics/ContactTracker.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine::physics_detail {
 
-inline btVector3 ToBt(const Vector3& v) {
-    return btVector3(v.x, v.y, v.z);
-}
-inline Vector3 FromBt(const btVector3& v) {
-    return Vector3(v.x(), v.y(), v.z());
-}
-inline btQuaternion ToBt(const Quaternion& q) {
-    return btQuaternion(q.x, q.y, q.z, q.w);
-}
-inline Quaternion FromBt(const btQuaternion& q) {
-    return Quaternion(q.w(), q.x(), q.y(), q.z());
-}
-inline btTransform Pose(const Vector3& p, const Quaternion& q) {
-    return btTransform(ToBt(q), ToBt(p));
-}
-
-// Bullet's boxes keep their collision margin inside the half extents; small
-// boxes need a smaller margin to stay exact.
-inline void FitMargin(btBoxShape& box, const Vector3& halfExtents) {
-    float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
-    if (smallest < 2 * box.getMargin())
-        box.setMargin(std::max(smallest * 0.5f, 1e-5f));
-}
-
 // Marks on Bullet shapes (user index) so that filters know what the user pointer is.
 inline constexpr int TAG_COLLIDER = 0x5b1d0001;
 inline constexpr int TAG_QUERY = 0x5b1d0002;
 // Mark on our Bullet objects (user index) that are one trigger collider; others keep 0.
 inline constexpr int OBJECT_TRIGGER = 0x5b1d0003;
+
+inline const Collider* AsCollider(const btCollisionShape* s) {
+    return s->getUserIndex() == TAG_COLLIDER ? static_cast<const Collider*>(s->getUserPointer())
+                                             : nullptr;
+}
 
 // Which colliders a query accepts.
 struct QueryFilter {
@@ -103,11 +87,53 @@ struct Actor {
     }
 };
 
-class FilteringDispatcher;
+inline Actor* ActorOf(const btCollisionObject* o) {
+    return static_cast<Actor*>(o->getUserPointer());
+}
+
+inline Matrix4 LocalMatrix(const Transform& t) {
+    return glm::translate(Matrix4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+           glm::scale(Matrix4(1), t.LocalScale());
+}
+
+// The product of local matrices from `t` up to (not including) `top`.
+inline Matrix4 Chain(const Transform& t, const Transform& top) {
+    Matrix4 m(1);
+    for (const Transform* x = &t; x && x != &top; x = x->Parent()) m = LocalMatrix(*x) * m;
+    return m;
+}
+
+// Where a static collider's shape sits, given its object's world matrix and scale.
+inline btTransform StaticPose(const Collider& c, const Matrix4& world, const Vector3& scale) {
+    Quaternion r = c.GetTransform().Rotation();
+    Vector3 p = Vector3(world[3]) + r * (c.Center() * scale);
+    return Pose(p, r);
+}
+
+// One ray hit, before sorting by distance.
+struct RayEntry {
+    btScalar fraction;
+    Collider* collider;
+    btVector3 normal;
+};
+
+class PhysicsImpl;
+
+// Applies the layer matrix and triggers to pairs of single-shape objects;
+// compound children go through ChildPairFilter.
+class FilteringDispatcher final : public btCollisionDispatcher {
+public:
+    FilteringDispatcher(btCollisionConfiguration* config, const PhysicsImpl& impl)
+        : btCollisionDispatcher(config), impl_(impl) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+private:
+    const PhysicsImpl& impl_;
+};
 
 class PhysicsImpl {
 public:
-    PhysicsImpl(World& world, PhysicsWorld& owner);
+    PhysicsImpl();
     ~PhysicsImpl();
     PhysicsImpl(const PhysicsImpl&) = delete;
     PhysicsImpl& operator=(const PhysicsImpl&) = delete;
@@ -152,13 +178,14 @@ public:
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
     int BodyCount() const;
     int StaticCount() const;
-    float StepLength() const { return lastStep_; }
 
 private:
     Actor& NewActor();
     void DestroyActor(Actor& a);
     void MarkDirty(Actor& a);
     void TakeOut(Actor& a);
+    // Forgets the object's contact pairs; the broadphase finds them again, filtered anew.
+    void DropContacts(Actor& a);
     void WakeAround(const btCollisionObject& o);
     void Resolve(Collider& c);
     void Detach(Collider& c);
@@ -173,10 +200,7 @@ private:
     void BuildJoint(Joint& j);
     void WriteBack();
     static bool LayersMoved(const Actor& a);
-    void ReportContacts();
 
-    World& world_;
-    PhysicsWorld& owner_;
     btDefaultCollisionConfiguration config_;
     std::unique_ptr<FilteringDispatcher> dispatcher_;
     btDbvtBroadphase broadphase_;
@@ -199,22 +223,8 @@ private:
     uint32_t queryStamp_ = 0;
     uint32_t collides_[32];
     bool allCollide_ = true;
-    float lastStep_ = 0.02f;
 
-    // Contact bookkeeping: touching actor pairs (sorted keys) from the last step.
-    struct PairEntry {
-        uint64_t key;
-        int manifold;
-    };
-    std::vector<PairEntry> pairScratch_;
-    std::vector<uint64_t> touching_;
-    std::vector<uint64_t> touchingNext_;
-    struct RayEntry {
-        btScalar fraction;
-        Collider* collider;
-        const btCollisionObject* object;
-        btVector3 normal;
-    };
+    ContactTracker contacts_;
     std::vector<RayEntry> rayScratch_;
 };
 

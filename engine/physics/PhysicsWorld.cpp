@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsImpl.h"
 
 namespace engine {
@@ -20,8 +21,7 @@ QueryFilter Filter(int mask, QueryTriggerInteraction triggers) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& world)
-    : impl_(std::make_unique<physics_detail::PhysicsImpl>(world, *this)) {}
+PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<physics_detail::PhysicsImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Current() {

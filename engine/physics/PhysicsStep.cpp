@@ -1,0 +1,142 @@
+// Stepping: the scene's moves into Bullet, one step, the bodies' poses back
+// into the scene, then the contacts that began.
+
+#include "engine/physics/PhysicsImpl.h"
+
+namespace engine::physics_detail {
+
+void PhysicsImpl::Step(float dt) {
+    if (dt <= 0)
+        return;
+    SyncTransforms();
+    dynamics_->stepSimulation(dt, 0);
+    WriteBack();
+    contacts_.Report(
+        {dispatcher_->getInternalManifoldPointer(), size_t(dispatcher_->getNumManifolds())});
+}
+
+bool PhysicsImpl::LayersMoved(const Actor& a) {
+    bool moved = false;
+    for (Collider* c : a.children) {
+        if (!c)
+            continue;
+        int layer = c->Owner().Layer();
+        if (layer != c->syncedLayer_) {
+            c->syncedLayer_ = layer;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+void PhysicsImpl::SyncTransforms() {
+    SyncStructure();
+    for (size_t i = 0; i < actors_.size(); ++i) {
+        Actor& a = *actors_[i];
+        if (!a.inWorld)
+            continue;
+        // With some layers kept apart, a collider that changed layer drops its
+        // contacts: Bullet would otherwise keep solving the old points of a pair it
+        // no longer lets collide.
+        if (!allCollide_ && LayersMoved(a))
+            DropContacts(a);
+        if (Collider* c = a.staticCollider) {
+            Transform& t = *a.transform;
+            const Matrix4& m = t.LocalToWorldMatrix();
+            if (m == a.synced)
+                continue;
+            Vector3 scale = t.LossyScale();
+            if (scale != a.syncedScale) {
+                Rebuild(a);
+                continue;
+            }
+            WakeAround(*a.object);
+            a.object->setWorldTransform(StaticPose(*c, m, scale));
+            dynamics_->updateSingleAabb(a.object.get());
+            a.synced = m;
+            continue;
+        }
+        Rigidbody& rb = *a.rigidbody;
+        Transform& t = *a.transform;
+        bool relinked = false;
+        for (auto& link : a.links)
+            if (Chain(link.collider->GetTransform(), t) != link.chain) {
+                relinked = true;
+                break;
+            }
+        if (relinked) {
+            Rebuild(a);
+        } else {
+            const Matrix4& m = t.LocalToWorldMatrix();
+            if (m != a.synced) {
+                if (t.LossyScale() != a.syncedScale) {
+                    Rebuild(a);
+                } else {
+                    btTransform pose = Pose(Vector3(m[3]), t.Rotation()) * a.principal;
+                    if (rb.isKinematic_) {
+                        // Bullet derives the push velocity from the move.
+                        a.body->setWorldTransform(pose);
+                    } else {
+                        a.body->setCenterOfMassTransform(pose);
+                        a.body->activate(true);
+                    }
+                    a.synced = m;
+                }
+            }
+        }
+        if (a.movePosition || a.moveRotation) {
+            Vector3 p = a.movePosition.value_or(t.Position());
+            Quaternion q = a.moveRotation.value_or(t.Rotation());
+            btTransform pose = Pose(p, q) * a.principal;
+            if (rb.isKinematic_) {
+                a.body->setWorldTransform(pose);
+            } else {
+                a.body->setCenterOfMassTransform(pose);
+                a.body->activate(true);
+                t.SetPositionAndRotation(p, q);
+                a.synced = t.LocalToWorldMatrix();
+                a.movePosition.reset();
+                a.moveRotation.reset();
+            }
+        }
+        a.preVelocity = a.body->getLinearVelocity();
+    }
+    BuildJoints();
+}
+
+void PhysicsImpl::WriteBack() {
+    for (Actor* a : bodies_) {
+        if (!a->inWorld)
+            continue;
+        Rigidbody& rb = *a->rigidbody;
+        btRigidBody& b = *a->body;
+        if (rb.isKinematic_) {
+            if (a->movePosition || a->moveRotation) {
+                btTransform w = b.getWorldTransform() * a->principalInverse;
+                a->transform->SetPositionAndRotation(FromBt(w.getOrigin()),
+                                                     FromBt(w.getRotation()));
+                a->movePosition.reset();
+                a->moveRotation.reset();
+                a->written = true;
+            }
+            continue;
+        }
+        if (!b.isActive())
+            continue;
+        const btVector3& w = b.getAngularVelocity();
+        btScalar max = rb.maxAngularVelocity_;
+        if (w.length2() > max * max)
+            b.setAngularVelocity(w * (max / w.length()));
+        btTransform pose = b.getWorldTransform() * a->principalInverse;
+        a->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        a->written = true;
+    }
+    // Read back after all writes: children's poses depend on their parents'.
+    for (Actor* a : bodies_)
+        if (a->written) {
+            a->written = false;
+            a->synced = a->transform->LocalToWorldMatrix();
+        }
+}
+
+}  // namespace engine::physics_detail
