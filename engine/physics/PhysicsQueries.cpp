@@ -175,6 +175,8 @@ int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, Query
     if (cb.stamp == 0)
         cb.stamp = ++queryStamp_;
     dynamics_->contactTest(&query, cb);
+    // The shape may outlive this call; it must not keep pointing at the local filter.
+    shape.setUserPointer(nullptr);
     return all ? int(all->size()) : cb.count;
 }
 
