@@ -88,6 +88,18 @@ TEST_F(Routines, WaitUntilChecksFromTheNextFrame) {
     EXPECT_TRUE(runner->log.empty());
     Frames(1);
     EXPECT_EQ(runner->log, (std::vector<std::string>{"opened@1"}));
+
+    bool busy = true;
+    auto waiting = [](Runner& r, bool& flag) -> Routine {
+        co_await WaitWhile([&] { return flag; });
+        r.Note("idle");
+    };
+    runner->StartRoutine(waiting(*runner, busy));
+    Frames(2);
+    EXPECT_EQ(runner->log.size(), 1u);
+    busy = false;
+    Frames(1);
+    EXPECT_EQ(runner->log.back(), "idle@4");
 }
 
 TEST_F(Routines, ScaledWaitsFollowTheTimeScaleAndRealWaitsDoNot) {

@@ -99,3 +99,27 @@ TEST_F(Transforms, ParentingUnderADescendantIsRefused) {
     EXPECT_EQ(a.Parent(), nullptr);
     EXPECT_EQ(capture.Count(LogLevel::Error, "own descendant"), 1u);
 }
+
+TEST(ScalarMath, AnglesWrapTheShortWayAndStepsStopAtTheTarget) {
+    struct Case {
+        float from, to, deltaAngle, halfway;
+    };
+    const Case cases[] = {
+        {350, 10, 20, 360},   // across 0 the short way (360 is 0; angles are not wrapped)
+        {10, 350, -20, 0},
+        {0, 180, 180, 90},
+        {-90, 90, 180, 0},
+        {720, 45, 45, 742.5f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(math::DeltaAngle(c.from, c.to), c.deltaAngle, 1e-4f) << c.from << "->" << c.to;
+        EXPECT_NEAR(math::LerpAngle(c.from, c.to, 0.5f), c.halfway, 1e-4f) << c.from << "->" << c.to;
+    }
+    EXPECT_EQ(math::MoveTowards(0, 10, 3), 3);
+    EXPECT_EQ(math::MoveTowards(9, 10, 3), 10) << "never overshoots";
+    EXPECT_EQ(math::MoveTowards(0, -10, 3), -3);
+    EXPECT_EQ(math::InverseLerp(2, 4, 3), 0.5f);
+    EXPECT_EQ(math::InverseLerp(2, 4, 9), 1.0f) << "clamped";
+    EXPECT_EQ(math::InverseLerp(2, 2, 9), 0.0f) << "an empty range gives 0, not NaN";
+    EXPECT_EQ(math::Lerp(0, 10, 2), 10) << "clamped";
+}
