@@ -75,4 +75,36 @@ float DeltaAngle(float current, float target) {
 
 float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
+namespace {
+// One spring for scalars and vectors; `Overshot` tells when the step went past the target.
+template <class T, class Overshot>
+T Damp(const T& current, const T& target, T& velocity, float smoothTime, float deltaTime, Overshot overshot) {
+    if (deltaTime <= 0) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float x = omega * deltaTime;
+    float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    T change = current - target;
+    T temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * exp;
+    T output = target + (change + temp) * exp;
+    if (overshot(target - current, output - target)) {
+        output = target;
+        velocity = T(0);
+    }
+    return output;
+}
+}  // namespace
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+    return Damp(current, target, velocity, smoothTime, deltaTime,
+                [](float wanted, float past) { return (wanted > 0) == (past > 0); });
+}
+
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                   float deltaTime) {
+    return Damp(current, target, velocity, smoothTime, deltaTime,
+                [](const Vector3& wanted, const Vector3& past) { return glm::dot(wanted, past) > 0; });
+}
+
 }  // namespace engine::math

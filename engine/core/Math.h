@@ -41,6 +41,11 @@ float MoveTowards(float current, float target, float maxDelta);
 float DeltaAngle(float current, float target);
 float LerpAngle(float a, float b, float t);
 float Repeat(float t, float length);
+// Critically damped smoothing towards a target, carrying `velocity` between
+// calls; never passes the target. smoothTime is roughly the time to reach it.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                   float deltaTime);
 
 }  // namespace math
 }  // namespace engine

@@ -245,17 +245,18 @@ SceneObject& World::CloneTree(const SceneObject& source, Scene& scene, Transform
     return copy;
 }
 
-SceneObject& World::CloneRoot(const Object& original, Object*& copyOfOriginal, Transform* parent) {
-    const SceneObject* source = dynamic_cast<const SceneObject*>(&original);
-    if (!source) source = &static_cast<const Component&>(original).Owner();
-    ++activationSuspended_;
+const SceneObject& World::SourceOf(const Object& original) {
+    if (auto* object = dynamic_cast<const SceneObject*>(&original)) return *object;
+    return static_cast<const Component&>(original).Owner();
+}
+
+SceneObject& World::CloneRoot(const Object& original, Object*& copyOfOriginal) {
+    const SceneObject& source = SourceOf(original);
     CloneContext context;
-    Scene& scene = parent ? *parent->Owner().GetScene() : *activeScene_;
-    SceneObject& root = CloneTree(*source, scene, parent);
-    root.SetName(source->Name() + "(Clone)");
+    SceneObject& root = CloneTree(source, *activeScene_, nullptr);
+    root.SetName(source.Name() + "(Clone)");
     context.Remap();
     copyOfOriginal = context.CopyOf(original);
-    --activationSuspended_;
     return root;
 }
 
@@ -284,40 +285,24 @@ void World::PlaceCopy(SceneObject& copy, const SceneObject& original, const Vect
 
 SceneObject& World::Instantiate(const SceneObject& original) {
     Object* copy = nullptr;
-    SceneObject& root = CloneRoot(original, copy, nullptr);
-    PlaceCopy(root, original);
-    Reconcile(root);
-    return root;
+    return InstantiatePlaced(original, copy);
 }
 
 SceneObject& World::Instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose) {
     Object* copy = nullptr;
-    SceneObject& root = CloneRoot(original, copy, nullptr);
-    ++activationSuspended_;
-    PlaceCopy(root, original, parent, keepWorldPose);
-    --activationSuspended_;
-    Reconcile(root);
-    return root;
+    return InstantiatePlaced(original, copy, parent, keepWorldPose);
 }
 
 SceneObject& World::Instantiate(const SceneObject& original, const Vector3& position,
                                 const Quaternion& rotation) {
     Object* copy = nullptr;
-    SceneObject& root = CloneRoot(original, copy, nullptr);
-    PlaceCopy(root, original, position, rotation);
-    Reconcile(root);
-    return root;
+    return InstantiatePlaced(original, copy, position, rotation);
 }
 
 SceneObject& World::Instantiate(const SceneObject& original, const Vector3& position,
                                 const Quaternion& rotation, Transform* parent) {
     Object* copy = nullptr;
-    SceneObject& root = CloneRoot(original, copy, nullptr);
-    ++activationSuspended_;
-    PlaceCopy(root, original, position, rotation, parent);
-    --activationSuspended_;
-    Reconcile(root);
-    return root;
+    return InstantiatePlaced(original, copy, position, rotation, parent);
 }
 
 void World::DontDestroyOnLoad(SceneObject& object) {

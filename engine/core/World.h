@@ -70,8 +70,7 @@ public:
         requires std::is_base_of_v<Component, T>
     T& Instantiate(const T& component, Place&&... place) {
         Object* copy = nullptr;
-        SceneObject& root = InstantiateTracking(component, copy, std::forward<Place>(place)...);
-        (void)root;
+        InstantiatePlaced(component, copy, std::forward<Place>(place)...);
         return *static_cast<T*>(copy);
     }
 
@@ -173,14 +172,19 @@ private:
 
     SceneObject& NewObject(std::string name, Scene& scene, Transform* parent);
     SceneObject& CloneTree(const SceneObject& source, Scene& scene, Transform* parent);
-    SceneObject& CloneRoot(const Object& original, Object*& copyOfOriginal, Transform* parent);
+    // Copies the tree at the root of the active scene; lifecycle calls wait for the caller.
+    SceneObject& CloneRoot(const Object& original, Object*& copyOfOriginal);
+    // Copies the original's tree, places the copy, then wakes it: Awake sees the final pose.
     template <class... Place>
-    SceneObject& InstantiateTracking(const Component& component, Object*& copy, Place&&... place) {
-        SceneObject& root = CloneRoot(component, copy, nullptr);
-        PlaceCopy(root, component.Owner(), std::forward<Place>(place)...);
+    SceneObject& InstantiatePlaced(const Object& original, Object*& copy, Place&&... place) {
+        ++activationSuspended_;
+        SceneObject& root = CloneRoot(original, copy);
+        PlaceCopy(root, SourceOf(original), std::forward<Place>(place)...);
+        --activationSuspended_;
         Reconcile(root);
         return root;
     }
+    static const SceneObject& SourceOf(const Object& original);
     void PlaceCopy(SceneObject& copy, const SceneObject& original);
     void PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent, bool keepWorldPose = false);
     void PlaceCopy(SceneObject& copy, const SceneObject& original, const Vector3& position,

@@ -10,23 +10,6 @@ namespace engine {
 
 namespace {
 
-// Critically damped spring towards `target`, carrying `velocity` between calls.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * exp;
-    float output = target + (change + temp) * exp;
-    if ((target - current > 0) == (output > target)) {
-        output = target;
-        velocity = (output - target) / deltaTime;
-    }
-    return output;
-}
-
 // How far past an edge a pull shows: less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
     return (1 - 1 / (std::abs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
@@ -197,7 +180,7 @@ void ScrollRect::LateUpdate() {
                 if (movementType_ == MovementType::Elastic && offset[axis] != 0) {
                     float speed = velocity_[axis];
                     float smooth = scrolling_ ? elasticity_ * 3 : elasticity_;
-                    position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis],
+                    position[axis] = math::SmoothDamp(position[axis], position[axis] + offset[axis],
                                                 speed, smooth, dt);
                     if (std::abs(speed) < 1)
                         speed = 0;

@@ -23,26 +23,6 @@ CameraView CameraView::Lerp(const CameraView& current, const CameraView& target,
     return out;
 }
 
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                   float smoothTime, float deltaTime) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    if (deltaTime <= 0)
-        return current;
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector3 change = current - target;
-    Vector3 temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * exp;
-    Vector3 output = target + (change + temp) * exp;
-    // Never past the target.
-    if (glm::dot(target - current, output - target) > 0) {
-        output = target;
-        velocity = Vector3(0);
-    }
-    return output;
-}
-
 void ThirdPersonCamera::Awake() {
     currentView = targetView = defaultView;
     Apply(0);
@@ -58,7 +38,7 @@ void ThirdPersonCamera::Apply(float dt) {
     if (target) {
         engine::Transform& rig = GetTransform();
         rig.SetPosition(
-            SmoothDamp(rig.Position(), target->Position(), viewVelocity, smoothTime, dt));
+            engine::math::SmoothDamp(rig.Position(), target->Position(), viewVelocity, smoothTime, dt));
     }
     if (cameraArm) {
         cameraArm->SetLocalPosition(currentView.offset);

@@ -27,11 +27,6 @@ struct CameraView {
     static CameraView Lerp(const CameraView& current, const CameraView& target, float t);
 };
 
-// Critically damped smoothing towards a target, carrying a velocity between
-// calls; no speed limit. smoothTime is roughly the time to reach the target.
-engine::Vector3 SmoothDamp(const engine::Vector3& current, const engine::Vector3& target,
-                           engine::Vector3& velocity, float smoothTime, float deltaTime);
-
 // A rig that follows a target and eases between views: the rig root (this
 // object) follows the target, the arm under it carries the offset and the
 // angle, the pivot under the arm is pushed back by the distance, and the
