@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "app/Sandboxes.h"
+#include "app/Usage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -15,6 +17,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/StoreFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/AnalyticsBackends.h"
@@ -33,7 +36,7 @@ struct Options {
     std::string screenshot;
 };
 
-// Exit codes: 0 done, 1 failed while running, 2 bad settings or data folder.
+// Exit codes: 0 done, 1 failed while running, 2 bad usage, settings, data folder or store file.
 constexpr int EXIT_BAD_SETUP = 2;
 
 void RegisterScenes(engine::World& world, const Options& options) {
@@ -50,7 +53,8 @@ void RegisterScenes(engine::World& world, const Options& options) {
 // frame's events are pumped before the input system reads them.
 bool OpenWindow(engine::World& world) {
     auto& render = world.System<engine::RenderSystem>();
-    if (!render.OpenWindow()) return false;
+    if (!render.OpenWindow())
+        return false;
     auto& input = world.System<engine::InputSystem>();
     input.SetScreenSize(render.ScreenWidth(), render.ScreenHeight());
     render.SetEventHandler([&input](const SDL_Event& e) { input.HandleEvent(e); });
@@ -64,7 +68,8 @@ int Run(const Options& options) {
     std::filesystem::path dataFolder;
     try {
         dataFolder = engine::DataFolder::Prepare(options.dataDir);
-        auto settings = engine::Settings::Load(std::filesystem::path(options.contentDir) / "settings.json");
+        auto settings =
+            engine::Settings::Load(std::filesystem::path(options.contentDir) / "settings.json");
         engine::Log::Info("Settings: " + settings.Describe());
         engine::Settings::Install(std::move(settings));
     } catch (const engine::SettingsError& e) {
@@ -74,10 +79,13 @@ int Run(const Options& options) {
         engine::Log::Error(e.what());
         return EXIT_BAD_SETUP;
     }
+    // Both stores are opened before either is installed: a store file the game
+    // may not use stops it (StoreAccessError) before anything depends on them.
     engine::PreferencesStore store(dataFolder / engine::DataFolder::PREFERENCES_FILE);
+    auto sdk = std::make_unique<Vantrel::SqliteAnalyticsSdk>(dataFolder);
     engine::Preferences::Install(&store);
     auto& analytics = Vantrel::AnalyticsService::Instance();
-    analytics.SetSdk(std::make_unique<Vantrel::SqliteAnalyticsSdk>(dataFolder));
+    analytics.SetSdk(std::move(sdk));
 
     engine::Random::InitState(options.seed.value_or(
         uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())));
@@ -92,11 +100,13 @@ int Run(const Options& options) {
 
     for (int frame = 0; ok && (options.frames < 0 || frame < options.frames); ++frame) {
         world.Frame();
-        if (world.QuitRequested()) break;
+        if (world.QuitRequested())
+            break;
     }
     if (ok && !options.screenshot.empty()) {
         ok = world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot);
-        if (ok) engine::Log::Info("Screenshot written to " + options.screenshot);
+        if (ok)
+            engine::Log::Info("Screenshot written to " + options.screenshot);
     }
     analytics.SetSdk(nullptr);  // sends what is still buffered
     engine::Preferences::Install(nullptr);
@@ -109,40 +119,83 @@ std::string SceneNames() {
     return names.empty() ? " (none)" : names;
 }
 
+std::string SceneList() {
+    std::string names;
+    for (auto& s : bowsiege::Sandboxes::All()) names += (names.empty() ? "" : ", ") + s.name;
+    return names;
+}
+
+int PrintEvents(const Options& options, bool summary) {
+    try {
+        return Vantrel::PrintEvents(engine::DataFolder::Resolve(options.dataDir), summary,
+                                    std::cout, std::cerr);
+    } catch (const engine::DataFolderError& e) {
+        engine::Log::Error(e.what());
+        return EXIT_BAD_SETUP;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Bowsiege: a one-finger archery siege game."};
+    // Unknown arguments are reported by Usage, in one line, rather than by the parser.
+    app.allow_extras();
+    bowsiege::Usage usage;
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window, on a virtual clock");
-    app.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", options.seed, "Seed the game's random numbers");
-    app.add_option("--data-dir", options.dataDir, "Folder for the saved progress and analytics events");
-    app.add_option("--content", options.contentDir, "Folder of the authored content (JSON)")
-        ->check(CLI::ExistingDirectory);
-    app.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file (needs the window)");
-    app.add_option("--scene", options.scene, "Open a sandbox scene instead of the game:" + SceneNames())
-        ->check([](const std::string& name) {
-            return bowsiege::Sandboxes::Find(name) ? std::string() : "no sandbox scene named '" + name + "'";
-        });
+    usage.Takes(app.add_option("--frames", options.frames, "Run this many frames, then exit")
+                    ->check(CLI::Range(0, std::numeric_limits<int>::max())),
+                "a whole number of frames, 0 or more");
+    usage.Takes(app.add_option("--seed", options.seed, "Seed the game's random numbers"),
+                "a whole number from 0 to 4294967295");
+    usage.Takes(app.add_option("--data-dir", options.dataDir,
+                               "Folder for the saved progress and analytics events"),
+                "a folder");
+    usage.Takes(
+        app.add_option("--content", options.contentDir, "Folder of the authored content (JSON)")
+            ->check(CLI::ExistingDirectory),
+        "an existing folder of authored content");
+    usage.Takes(app.add_option("--screenshot", options.screenshot,
+                               "Write the last frame as a PNG file (needs the window)"),
+                "a file name for the PNG");
+    usage.Takes(app.add_option("--scene", options.scene,
+                               "Open a sandbox scene instead of the game:" + SceneNames())
+                    ->check([](const std::string& name) {
+                        return bowsiege::Sandboxes::Find(name)
+                                   ? std::string()
+                                   : "no sandbox scene named '" + name + "'";
+                    }),
+                "the name of a sandbox scene: " + SceneList());
 
     bool eventsSummary = false;
-    CLI::App* events = app.add_subcommand("events", "Print the recorded analytics events, newest last");
-    events->add_flag("--summary", eventsSummary, "Count the events per name, and \"level_finish\" per result");
-    events->add_option("--data-dir", options.dataDir, "Folder for the saved progress and analytics events");
+    CLI::App* events =
+        app.add_subcommand("events", "Print the recorded analytics events, newest last");
+    events->add_flag("--summary", eventsSummary,
+                     "Count the events per name, and \"level_finish\" per result");
+    events->add_option("--data-dir", options.dataDir,
+                       "Folder for the saved progress and analytics events");
 
-    CLI11_PARSE(app, argc, argv);
-    if (*events) {
-        try {
-            return Vantrel::PrintEvents(engine::DataFolder::Resolve(options.dataDir), eventsSummary, std::cout,
-                                        std::cerr);
-        } catch (const engine::DataFolderError& e) {
-            engine::Log::Error(e.what());
-            return EXIT_BAD_SETUP;
-        }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {  // --help
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << usage.Message(e);
+        return bowsiege::Usage::EXIT_CODE;
     }
+    if (auto extra = app.remaining(true); !extra.empty()) {
+        std::cerr << usage.Unexpected(extra);
+        return bowsiege::Usage::EXIT_CODE;
+    }
+
+    if (*events)
+        return PrintEvents(options, eventsSummary);
     try {
         return Run(options);
+    } catch (const engine::StoreAccessError& e) {
+        engine::Log::Error(e.what());
+        return EXIT_BAD_SETUP;
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
         return 1;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/StoreFile.h"
 
 namespace engine {
 
@@ -59,21 +60,23 @@ struct PreferencesStore::Db {
 
 namespace {
 
-// What reading an existing file found. Only a file that is not a store this
-// code wrote is moved aside; a busy or failing disk is no reason to discard one.
-enum class ReadResult { Read, NotOurs, Unavailable };
+constexpr const char* WHAT = "Preferences store";
 
-ReadResult Classify(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
+// What reading an existing file found. Only a file that SQLite finds damaged or
+// that is not a store this code wrote is moved aside; a busy disk is no reason
+// to discard one, and a file the game may not use stops it.
+enum class ReadResult { Read, NotOurs, Inaccessible, Unavailable };
+
+ReadResult FromTrouble(int rc) {
+    switch (ClassifyStoreFailure(rc)) {
+        case StoreTrouble::Damaged:
             return ReadResult::NotOurs;
-        default:
+        case StoreTrouble::Inaccessible:
+            return ReadResult::Inaccessible;
+        case StoreTrouble::Unavailable:
             return ReadResult::Unavailable;
     }
+    return ReadResult::Unavailable;
 }
 
 // Reads every row of an existing store into values.
@@ -91,8 +94,8 @@ ReadResult ReadStore(sqlite3* db, std::map<std::string, PreferencesStore::Value>
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_OK) {
-        reason = sqlite3_errmsg(db);
-        return Classify(rc);
+        reason = StoreErrorText(db);
+        return FromTrouble(rc);
     }
     if (version != SCHEMA_VERSION) {
         reason = "not a preferences store of this game";
@@ -105,14 +108,14 @@ ReadResult ReadStore(sqlite3* db, std::map<std::string, PreferencesStore::Value>
             reason = "not a preferences store of this game";
             return ReadResult::NotOurs;
         }
-        reason = sqlite3_errmsg(db);
-        return Classify(rc);
+        reason = StoreErrorText(db);
+        return FromTrouble(rc);
     }
     std::map<std::string, PreferencesStore::Value> read;
-    bool kindsOk = true;
-    while (kindsOk && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string badValue;
+    while (badValue.empty() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
-            kindsOk = false;
+            badValue = "a stored key is not a text";
             break;
         }
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
@@ -121,8 +124,9 @@ ReadResult ReadStore(sqlite3* db, std::map<std::string, PreferencesStore::Value>
             case SQLITE_INTEGER: {
                 sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
                 if (v < INT_MIN || v > INT_MAX)
-                    kindsOk = false;
-                read[key] = int(v);
+                    badValue = "the value of \"" + key + "\" is outside the 32-bit integer range";
+                else
+                    read[key] = int(v);
                 break;
             }
             case SQLITE_FLOAT:
@@ -133,77 +137,56 @@ ReadResult ReadStore(sqlite3* db, std::map<std::string, PreferencesStore::Value>
                                         size_t(sqlite3_column_bytes(stmt, 1)));
                 break;
             default:
-                kindsOk = false;
+                badValue = "a stored value has an unknown kind";
         }
     }
-    std::string error = sqlite3_errmsg(db);
+    std::string error = StoreErrorText(db);
     sqlite3_finalize(stmt);
-    if (!kindsOk) {
-        reason = "a stored value has an unknown kind";
+    if (!badValue.empty()) {
+        reason = badValue;
         return ReadResult::NotOurs;
     }
     if (rc != SQLITE_DONE) {
         reason = error;
-        return Classify(rc);
+        return FromTrouble(rc);
     }
     values = std::move(read);
     return ReadResult::Read;
 }
 
-// Moves the file and any journal SQLite left beside it (a journal separated from
-// its database would be replayed into the new one).
-bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside,
-               std::error_code& ec) {
-    std::filesystem::rename(file, aside, ec);
-    if (ec)
-        return false;
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::filesystem::path side = file.string() + suffix;
-        std::error_code sideEc;
-        if (std::filesystem::exists(std::filesystem::symlink_status(side, sideEc)))
-            std::filesystem::rename(side, aside.string() + suffix, sideEc);
-    }
-    return true;
-}
-
+// IMMEDIATE takes the write lock first (waiting for it), so games started
+// together on a new folder create the table one after the other and agree on it.
 bool CreateStore(sqlite3* db) {
-    return Exec(db, "BEGIN;") && Exec(db, CREATE_SQL) &&
+    return Exec(db, "BEGIN IMMEDIATE;") && Exec(db, CREATE_SQL) &&
            Exec(db, ("PRAGMA user_version = " + std::to_string(SCHEMA_VERSION) + ";").c_str()) &&
            Exec(db, "COMMIT;");
-}
-
-sqlite3* OpenHandle(const std::filesystem::path& file, int flags, std::string& error) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        return nullptr;
-    }
-    // A short wait rides out another reader (a backup, a curious player) instead of failing.
-    sqlite3_busy_timeout(db, 100);
-    sqlite3_extended_result_codes(db, 1);
-    return db;
 }
 
 }  // namespace
 
 PreferencesStore::PreferencesStore() = default;
 
-PreferencesStore::PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {
+PreferencesStore::PreferencesStore(std::filesystem::path file, std::chrono::milliseconds lockWait)
+    : file_(std::move(file)) {
     namespace fs = std::filesystem;
+    CheckStoreAccess(file_, WHAT);
     std::error_code ec;
     auto status = fs::status(file_, ec);
     bool exists = fs::exists(status);
-    // An empty file holds nothing to lose (a store whose creation was cut short).
+    // An empty file holds nothing to lose (a store whose creation was cut short,
+    // or one another game has only just created).
     bool empty = exists && fs::is_regular_file(status) && fs::file_size(file_, ec) == 0 && !ec;
 
     if (exists && !empty) {
         std::string reason;
         ReadResult result = ReadResult::NotOurs;
         sqlite3* db = nullptr;
+        int rc = SQLITE_OK;
         if (!fs::is_regular_file(status)) {
             reason = "not a file";
-        } else if (!(db = OpenHandle(file_, SQLITE_OPEN_READWRITE, reason))) {
+        } else if (!(db =
+                         OpenStoreConnection(file_, SQLITE_OPEN_READWRITE, lockWait, rc, reason))) {
+            result = FromTrouble(rc);
         } else {
             result = ReadStore(db, values_, reason);
         }
@@ -215,13 +198,15 @@ PreferencesStore::PreferencesStore(std::filesystem::path file) : file_(std::move
         if (db)
             sqlite3_close(db);
         values_.clear();
+        if (result == ReadResult::Inaccessible)
+            throw InaccessibleStore(WHAT, file_, reason);
         if (result == ReadResult::Unavailable) {
             Log::Error("Preferences store " + Quoted(file_) + " cannot be read now (" + reason +
                        "); starting from defaults, and this run will not write to it");
             return;
         }
         fs::path aside = AsideName(file_);
-        if (!MoveAside(file_, aside, ec)) {
+        if (!MoveStoreAside(file_, aside, ec)) {
             Log::Error("Preferences store " + Quoted(file_) + " cannot be read (" + reason +
                        ") and could not be moved aside to " + Quoted(aside) + " (" + ec.message() +
                        "); starting from defaults, and this run will not write to it");
@@ -232,14 +217,20 @@ PreferencesStore::PreferencesStore(std::filesystem::path file) : file_(std::move
     }
 
     std::string error;
-    sqlite3* db = OpenHandle(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (db && !CreateStore(db))
-        error = sqlite3_errmsg(db);
+    int rc = SQLITE_OK;
+    sqlite3* db =
+        OpenStoreConnection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, lockWait, rc, error);
+    if (db && !CreateStore(db)) {
+        rc = sqlite3_extended_errcode(db);
+        error = StoreErrorText(db);
+    }
     if (!error.empty()) {
-        Log::Error("Preferences store " + Quoted(file_) + " cannot be created (" + error +
-                   "); preferences will not be saved");
         if (db)
             sqlite3_close(db);
+        if (ClassifyStoreFailure(rc) == StoreTrouble::Inaccessible)
+            throw InaccessibleStore(WHAT, file_, error);
+        Log::Error("Preferences store " + Quoted(file_) + " cannot be created (" + error +
+                   "); preferences will not be saved");
         return;
     }
     db_ = std::make_unique<Db>();

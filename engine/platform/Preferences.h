@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <variant>
+
+#include "engine/platform/StoreFile.h"
 
 namespace engine {
 
@@ -15,10 +18,17 @@ class PreferencesStore {
 public:
     using Value = std::variant<int, float, std::string>;
 
-    // Opens (or creates) the store file. A file that cannot be read is moved
-    // aside, never overwritten, with an error naming both paths; the store
-    // then starts from defaults.
-    explicit PreferencesStore(std::filesystem::path file);
+    // Opens (or creates) the store file, waiting up to `lockWait` for another
+    // process's lock. A file SQLite finds damaged or not a database, or that is
+    // not a store of this game (another layout, a value of an unknown kind, an
+    // integer outside the 32-bit range), is moved aside with its journals, never
+    // overwritten, with an error naming both paths; the store then starts from
+    // defaults. A file still locked after the wait is left alone: the store
+    // starts from defaults and this run does not write to it. Throws
+    // StoreAccessError, moving nothing, when the file or its folder may not be
+    // read or written.
+    explicit PreferencesStore(std::filesystem::path file,
+                              std::chrono::milliseconds lockWait = STORE_LOCK_WAIT);
     // A store that lives only in memory (tests, tools).
     PreferencesStore();
     ~PreferencesStore();
@@ -56,7 +66,9 @@ public:
     static PreferencesStore* Install(PreferencesStore* store);
     static PreferencesStore& Store();
 
-    static int GetInt(const std::string& key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    static int GetInt(const std::string& key, int defaultValue = 0) {
+        return Store().GetInt(key, defaultValue);
+    }
     static float GetFloat(const std::string& key, float defaultValue = 0) {
         return Store().GetFloat(key, defaultValue);
     }
@@ -65,7 +77,9 @@ public:
     }
     static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
     static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-    static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+    static void SetString(const std::string& key, const std::string& value) {
+        Store().SetString(key, value);
+    }
     static bool HasKey(const std::string& key) { return Store().HasKey(key); }
     static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }

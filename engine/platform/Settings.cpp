@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <system_error>
 
 #include "engine/platform/WebAddress.h"
 
@@ -74,6 +75,11 @@ const Field FIELDS[] = {
 
 Settings Settings::Load(const std::filesystem::path& file, const EnvironmentLookup& env) {
     const std::string fileName = "\"" + file.string() + "\"";
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw SettingsError("the settings file " + fileName +
+                            " is a directory; expected a JSON file of the deployment values (see "
+                            "content/settings.json)");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw SettingsError("cannot read the settings file " + fileName +
@@ -88,8 +94,9 @@ Settings Settings::Load(const std::filesystem::path& file, const EnvironmentLook
                             std::to_string(e.byte) + "); expected an object of texts");
     } catch (const nlohmann::json::exception&) {
         // A number too large for any type fails the parse this way.
-        throw SettingsError("the settings file " + fileName +
-                            " is not valid JSON (a number is out of range); expected an object of texts");
+        throw SettingsError(
+            "the settings file " + fileName +
+            " is not valid JSON (a number is out of range); expected an object of texts");
     }
     if (!json.is_object())
         throw SettingsError("the settings file " + fileName +

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/StoreFile.h"
 
 namespace Vantrel {
 
@@ -15,24 +16,19 @@ namespace fs = std::filesystem;
 struct SqliteAnalyticsSdk::Db {
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
-    bool inTransaction = false;
 
-    ~Db() { Close(); }
-    void Close() {
-        if (insert)
-            sqlite3_finalize(insert);
-        insert = nullptr;
-        if (db)
-            sqlite3_close(db);
-        db = nullptr;
+    ~Db() {
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
     }
     bool Exec(const char* sql) {
         return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
-    std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 };
 
 namespace {
+
+constexpr const char* WHAT = "Analytics events file";
 
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS events ("
@@ -55,31 +51,52 @@ std::string StoredParameters(const AnalyticsParameters& parameters) {
     return out.dump();
 }
 
+// A free name beside the file: file.broken, then file.broken-1, -2, ...
+fs::path AsideName(const fs::path& file) {
+    std::error_code ec;
+    fs::path aside = file.string() + ".broken";
+    for (int i = 1; fs::exists(fs::symlink_status(aside, ec)); ++i)
+        aside = file.string() + ".broken-" + std::to_string(i);
+    return aside;
+}
+
 }  // namespace
 
 SqliteAnalyticsSdk::SqliteAnalyticsSdk(const fs::path& dataFolder,
-                                       std::function<double()> wallClock)
+                                       std::function<double()> wallClock,
+                                       std::chrono::milliseconds lockWait)
     : file_(dataFolder / EVENTS_FILE),
-      wallClock_(wallClock ? std::move(wallClock) : SystemSeconds) {
-    if (Open())
+      wallClock_(wallClock ? std::move(wallClock) : SystemSeconds),
+      lockWait_(lockWait) {
+    engine::CheckStoreAccess(file_, WHAT);
+    std::string error;
+    int rc = Open(error);
+    if (rc == SQLITE_OK)
         return;
-    // A file that is not a database (or a broken one) is kept for a look and a fresh one started.
-    std::error_code ec;
-    if (!fs::exists(file_, ec))
-        return;
-    fs::path aside = file_;
-    aside += ".broken";
-    for (int i = 1; fs::exists(aside, ec); ++i) {
-        aside = file_;
-        aside += ".broken-" + std::to_string(i);
+    switch (engine::ClassifyStoreFailure(rc)) {
+        case engine::StoreTrouble::Inaccessible:
+            throw engine::InaccessibleStore(WHAT, file_, error);
+        case engine::StoreTrouble::Unavailable:
+            engine::Log::Error("Analytics events cannot be stored in " + file_.string() + ": " +
+                               error + "; this run's events are dropped");
+            return;
+        case engine::StoreTrouble::Damaged:
+            break;
     }
-    fs::rename(file_, aside, ec);
-    if (ec)
+    // A broken file is kept for a look, and a fresh one started.
+    fs::path aside = AsideName(file_);
+    std::error_code ec;
+    if (!engine::MoveStoreAside(file_, aside, ec)) {
+        engine::Log::Error("Analytics events file " + file_.string() + " could not be read (" +
+                           error + ") nor moved aside (" + ec.message() +
+                           "); this run's events are dropped");
         return;
-    engine::Log::Error("Analytics events file " + file_.string() +
-                       " could not be read; moved it to " + aside.string() +
-                       " and started a new one");
-    Open();
+    }
+    engine::Log::Error("Analytics events file " + file_.string() + " could not be read (" + error +
+                       "); moved it to " + aside.string() + " and started a new one");
+    if (Open(error) != SQLITE_OK)
+        engine::Log::Error("Analytics events cannot be stored in " + file_.string() + ": " + error +
+                           "; this run's events are dropped");
 }
 
 SqliteAnalyticsSdk::~SqliteAnalyticsSdk() {
@@ -87,67 +104,76 @@ SqliteAnalyticsSdk::~SqliteAnalyticsSdk() {
 }
 
 bool SqliteAnalyticsSdk::IsOpen() const {
-    return db_ && db_->insert;
+    return db_ != nullptr;
 }
 
-bool SqliteAnalyticsSdk::Open() {
-    db_ = std::make_unique<Db>();
-    bool ok =
-        sqlite3_open_v2(file_.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) == SQLITE_OK &&
-        db_->Exec("PRAGMA journal_mode=WAL") && db_->Exec("PRAGMA synchronous=NORMAL") &&
-        db_->Exec(SCHEMA) &&
-        sqlite3_prepare_v2(db_->db, "INSERT INTO events (time, name, parameters) VALUES (?, ?, ?)",
-                           -1, &db_->insert, nullptr) == SQLITE_OK;
-    if (ok)
-        return true;
-    engine::Log::Error("Analytics events cannot be stored in " + file_.string() + ": " +
-                       db_->Error());
-    db_.reset();
-    return false;
-}
-
-void SqliteAnalyticsSdk::Insert(const std::string& name, const std::string& parameters) {
-    if (!IsOpen())
-        return;
-    if (!db_->inTransaction) {
-        if (!db_->Exec("BEGIN")) {
-            engine::Log::Error("Analytics events cannot be stored in " + file_.string() + ": " +
-                               db_->Error());
-            return;
-        }
-        db_->inTransaction = true;
+int SqliteAnalyticsSdk::Open(std::string& error) {
+    auto db = std::make_unique<Db>();
+    int rc = SQLITE_OK;
+    db->db = engine::OpenStoreConnection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                         lockWait_, rc, error);
+    if (!db->db)
+        return rc;
+    // The table is made under the write lock, so games started together on a new
+    // folder create it one after the other. A table of another layout fails the
+    // insert's preparation: the file is not ours, as good as not a database.
+    bool ok = db->Exec("PRAGMA journal_mode=WAL") && db->Exec("PRAGMA synchronous=NORMAL") &&
+              db->Exec("BEGIN IMMEDIATE") && db->Exec(SCHEMA) && db->Exec("COMMIT");
+    if (ok && (rc = sqlite3_prepare_v2(
+                   db->db, "INSERT INTO events (time, name, parameters) VALUES (?, ?, ?)", -1,
+                   &db->insert, nullptr)) != SQLITE_OK) {
+        error = engine::StoreErrorText(db->db);
+        if ((rc & 0xff) != SQLITE_ERROR)
+            return rc;
+        error += ": not an analytics events file of this game";
+        return SQLITE_NOTADB;
     }
-    sqlite3_stmt* s = db_->insert;
-    sqlite3_bind_double(s, 1, wallClock_());
-    sqlite3_bind_text(s, 2, name.c_str(), int(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 3, parameters.c_str(), int(parameters.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(s) != SQLITE_DONE)
-        engine::Log::Error("Analytics event '" + name + "' was not stored: " + db_->Error());
-    sqlite3_reset(s);
+    if (!ok) {
+        error = engine::StoreErrorText(db->db);
+        return sqlite3_extended_errcode(db->db);
+    }
+    db_ = std::move(db);
+    return SQLITE_OK;
+}
+
+void SqliteAnalyticsSdk::Buffer(const std::string& name, std::string parameters) {
+    if (IsOpen())
+        buffered_.push_back({wallClock_(), name, std::move(parameters)});
 }
 
 void SqliteAnalyticsSdk::ReportEvent(const std::string& name) {
-    Insert(name, "[]");
+    Buffer(name, "[]");
 }
 
 void SqliteAnalyticsSdk::ReportEvent(const std::string& name,
                                      const AnalyticsParameters& parameters) {
-    Insert(name, StoredParameters(parameters));
+    Buffer(name, StoredParameters(parameters));
 }
 
+// The events wait in memory and go to the file in one short transaction, so no
+// other game sharing the file waits on this one's write lock between sends.
 void SqliteAnalyticsSdk::SendBufferedEvents() {
-    if (!db_ || !db_->inTransaction)
+    if (!IsOpen() || buffered_.empty())
         return;
-    if (db_->Exec("COMMIT")) {
-        db_->inTransaction = false;
+    sqlite3_stmt* s = db_->insert;
+    bool ok = db_->Exec("BEGIN IMMEDIATE");
+    for (size_t i = 0; ok && i < buffered_.size(); ++i) {
+        const Event& e = buffered_[i];
+        sqlite3_bind_double(s, 1, e.time);
+        sqlite3_bind_text(s, 2, e.name.data(), int(e.name.size()), SQLITE_STATIC);
+        sqlite3_bind_text(s, 3, e.parameters.data(), int(e.parameters.size()), SQLITE_STATIC);
+        ok = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+    }
+    sqlite3_clear_bindings(s);
+    if (ok && db_->Exec("COMMIT")) {
+        buffered_.clear();
         return;
     }
     engine::Log::Error("Analytics events could not be written to " + file_.string() + ": " +
-                       db_->Error());
-    // A busy file keeps the transaction open for the next try; other failures roll it back.
-    if (sqlite3_get_autocommit(db_->db))
-        db_->inTransaction = false;
+                       engine::StoreErrorText(db_->db) + "; they are kept for the next send");
+    if (!sqlite3_get_autocommit(db_->db))
+        db_->Exec("ROLLBACK");
 }
 
 void LogEngineAnalytics::CustomEvent(const std::string& name) {

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <thread>
 #include <vector>
 
 #include "TempFolder.h"
@@ -17,6 +19,9 @@ using testing_support::TempFolder;
 using testing_support::WriteFile;
 
 namespace {
+
+// Long enough for SQLite to retry a lock, short enough to give up on one held on purpose.
+constexpr std::chrono::milliseconds SHORT_WAIT{50};
 
 class PreferencesFile : public ::testing::Test {
 protected:
@@ -209,6 +214,18 @@ void UnknownKind(const std::filesystem::path& file) {
     sqlite3_close(db);
 }
 
+// Written by another program: the game itself only ever stores 32-bit integers.
+void IntegerBeyond32Bits(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                 "PRAGMA user_version = 1; INSERT INTO preferences VALUES ('G_BombsAbility', 5),"
+                 " ('G_PlayerMoney', 4294967296);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 void Folder(const std::filesystem::path& file) {
     std::filesystem::create_directory(file);
     WriteFile(file / "inside.txt", "keep me");
@@ -218,6 +235,8 @@ const UnreadableCase UNREADABLE[] = {
     {"Garbage", Garbage, "file is not a database"},
     {"OtherSchema", OtherSchema, "not a preferences store of this game"},
     {"UnknownKind", UnknownKind, "a stored value has an unknown kind"},
+    {"IntegerBeyond32Bits", IntegerBeyond32Bits,
+     "the value of \"G_PlayerMoney\" is outside the 32-bit integer range"},
     {"Folder", Folder, "not a file"},
 };
 
@@ -289,7 +308,7 @@ TEST_F(PreferencesFile, EmptyFileIsUsedAsANewStoreWithoutComplaint) {
 }
 
 TEST_F(PreferencesFile, FailedFlushReturnsFalseAndKeepsTheValuesForTheNextTry) {
-    PreferencesStore store(file);
+    PreferencesStore store(file, SHORT_WAIT);
     store.SetInt("G_PlayerMoney", 10);
     ASSERT_TRUE(store.Flush());
     store.SetInt("G_PlayerMoney", 20);
@@ -325,7 +344,7 @@ TEST_F(PreferencesFile, StoreLockedByAnotherProgramIsNeitherMovedNorOverwritten)
     {
         ExclusiveLock lock(file);
         ASSERT_TRUE(lock.Held());
-        PreferencesStore store(file);
+        PreferencesStore store(file, SHORT_WAIT);
         EXPECT_EQ(store.GetInt("G_PlayerMoney"), 0);
         store.SetInt("G_PlayerMoney", 1);
         EXPECT_FALSE(store.Flush());
@@ -335,14 +354,183 @@ TEST_F(PreferencesFile, StoreLockedByAnotherProgramIsNeitherMovedNorOverwritten)
     EXPECT_EQ(PreferencesStore(file).GetInt("G_PlayerMoney"), 42);
 }
 
-TEST_F(PreferencesFile, StoreInAMissingFolderLogsAndFailsToFlush) {
+// A second connection that reads inside an open transaction: the store may
+// begin its own write, but not commit it while this lives.
+class OpenReader {
+public:
+    explicit OpenReader(const std::filesystem::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        ok_ = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM preferences;", nullptr, nullptr,
+                           nullptr) == SQLITE_OK;
+    }
+    ~OpenReader() {
+        sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    bool Reading() const { return ok_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+// A transaction left open after a failed commit would fail every later flush
+// ("cannot start a transaction within a transaction") for the rest of the run.
+TEST_F(PreferencesFile, FlushWhoseCommitFailsIsRolledBackAndTheNextOneSucceeds) {
+    PreferencesStore store(file, SHORT_WAIT);
+    store.SetInt("G_PlayerMoney", 10);
+    store.SetInt("G_CastleLevel", 1);
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("G_PlayerMoney", 20);
+    store.DeleteKey("G_CastleLevel");
+
     LogCapture log;
-    PreferencesStore store(folder / "no-such-folder" / "prefs.db");
-    store.SetInt("a", 1);
-    EXPECT_EQ(store.GetInt("a"), 1);
-    EXPECT_FALSE(store.Flush());
-    EXPECT_EQ(log.Count(LogLevel::Error, "cannot be created"), 1u);
+    {
+        OpenReader reader(file);
+        ASSERT_TRUE(reader.Reading());
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, "could not be written (commit: database is locked"), 1u)
+        << "the flush got as far as its commit";
+    {
+        PreferencesStore onDisk(file, SHORT_WAIT);
+        EXPECT_EQ(onDisk.GetInt("G_PlayerMoney"), 10) << "nothing half-written";
+        EXPECT_EQ(onDisk.GetInt("G_CastleLevel"), 1);
+    }
+
+    EXPECT_TRUE(store.Flush());
+    PreferencesStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("G_PlayerMoney"), 20);
+    EXPECT_FALSE(reopened.HasKey("G_CastleLevel"));
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 1u);
 }
+
+// Another game starting at the same moment holds the lock for a few milliseconds:
+// the store waits for it instead of taking the healthy file for an unreadable one.
+TEST_F(PreferencesFile, LockHeldBrieflyByAnotherProgramIsWaitedFor) {
+    {
+        PreferencesStore store(file);
+        store.SetInt("G_PlayerMoney", 42);
+        ASSERT_TRUE(store.Flush());
+    }
+    auto lock = std::make_unique<ExclusiveLock>(file);
+    ASSERT_TRUE(lock->Held());
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lock.reset();
+    });
+    LogCapture log;
+    PreferencesStore store(file);
+    release.join();
+    EXPECT_EQ(store.GetInt("G_PlayerMoney"), 42);
+    store.SetInt("G_PlayerMoney", 43);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+namespace {
+
+struct InaccessibleCase {
+    const char* name;
+    // Makes the situation; returns the store file to open.
+    std::filesystem::path (*make)(const std::filesystem::path& folder);
+    const char* cause;  // in the error, after the file's name
+    bool bitesRoot;     // false: permission bits, which root reads and writes through
+};
+
+std::filesystem::path ParentIsAFile(const std::filesystem::path& folder) {
+    WriteFile(folder / "notes.txt", "a file, not a folder");
+    return folder / "notes.txt" / "prefs.db";
+}
+
+std::filesystem::path MissingFolder(const std::filesystem::path& folder) {
+    return folder / "no-such-folder" / "prefs.db";
+}
+
+// A store to keep, so that a test can see nothing was moved or changed.
+std::filesystem::path GoodStore(const std::filesystem::path& folder) {
+    PreferencesStore store(folder / "prefs.db");
+    store.SetInt("G_PlayerMoney", 42);
+    store.Flush();
+    return folder / "prefs.db";
+}
+
+std::filesystem::path JournalIsAFolder(const std::filesystem::path& folder) {
+    auto file = GoodStore(folder);
+    std::filesystem::create_directory(folder / "prefs.db-journal");
+    return file;
+}
+
+std::filesystem::path NoPermission(const std::filesystem::path& folder) {
+    auto file = GoodStore(folder);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    return file;
+}
+
+std::filesystem::path ReadOnlyFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directory(folder / "locked");
+    auto file = GoodStore(folder / "locked");
+    std::filesystem::permissions(
+        folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    return file;
+}
+
+const InaccessibleCase INACCESSIBLE[] = {
+    {"ParentIsAFile", ParentIsAFile, "its folder: Not a directory", true},
+    {"MissingFolder", MissingFolder, "its folder: No such file or directory", true},
+    {"JournalIsAFolder", JournalIsAFolder, "disk I/O error (Is a directory)", true},
+    {"NoPermission", NoPermission, "Permission denied", false},
+    {"ReadOnlyFolder", ReadOnlyFolder, "its folder: Permission denied", false},
+};
+
+class UnusableStore : public PreferencesFile,
+                      public ::testing::WithParamInterface<InaccessibleCase> {
+protected:
+    void TearDown() override {  // let the temporary folder go
+        for (auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add);
+    }
+};
+
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(entry.path().string() + " " +
+                        std::to_string(entry.is_regular_file() ? entry.file_size() : 0));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// Not corruption: the game stops with the file's name and the cause, and leaves
+// every file where and as it was.
+TEST_P(UnusableStore, StopsWithAnErrorNamingTheFileAndTheCauseAndMovesNothing) {
+    if (!GetParam().bitesRoot && geteuid() == 0)
+        GTEST_SKIP() << "root reads and writes through permission bits; the other cases cover "
+                        "the same stop";
+    const std::filesystem::path store = GetParam().make(folder.Path());
+    const auto before = Listing(folder.Path());
+
+    LogCapture log;
+    try {
+        PreferencesStore opened(store, SHORT_WAIT);
+        ADD_FAILURE() << "opened a store the game may not use";
+    } catch (const StoreAccessError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Preferences store \"" + store.string() + "\" cannot be read or written (" +
+                      GetParam().cause +
+                      "); check the file and its folder, or pass --data-dir with a folder the "
+                      "game may write to");
+    }
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(Listing(folder.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, UnusableStore, ::testing::ValuesIn(INACCESSIBLE),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferencesFacade, ReadsAndWritesTheInstalledStore) {
     PreferencesStore mine;

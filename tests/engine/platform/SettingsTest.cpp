@@ -192,6 +192,7 @@ TEST_F(SettingsFile, FileProblemsNameTheFile) {
         const char* what;
         std::optional<std::string> contents;  // nullopt: no file at all
         std::string message;
+        bool folder = false;  // a folder in the file's place
     };
     auto missingKey = GoodFile();
     missingKey.erase("adSdkKey");
@@ -216,9 +217,16 @@ TEST_F(SettingsFile, FileProblemsNameTheFile) {
         {"a number", numberUnit.dump(),
          "setting \"rewardedAdUnitId\" in the settings file " + name + " is not a text; expected " +
              UNIT_FORM},
+        {"a folder", std::nullopt,
+         "the settings file " + name +
+             " is a directory; expected a JSON file of the deployment values (see "
+             "content/settings.json)",
+         true},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(file);
+        if (c.folder)
+            std::filesystem::create_directory(file);
         if (c.contents)
             WriteFile(file, *c.contents);
         std::string message = LoadError();

@@ -1,0 +1,188 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+// One started `bowsiege`, its output going to files in the test's folder.
+class Game {
+public:
+    Game(const std::vector<std::string>& arguments, const fs::path& outputs, int number)
+        : out_(outputs / ("out-" + std::to_string(number))),
+          err_(outputs / ("err-" + std::to_string(number))) {
+        std::vector<std::string> all{BOWSIEGE_BINARY};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+    }
+    // The exit code, or -1 when the game did not start or did not exit normally.
+    int Wait() {
+        int status = 0;
+        if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_ || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+    std::string Out() const { return ReadFile(out_); }
+    std::string Err() const { return ReadFile(err_); }
+
+private:
+    fs::path out_, err_;
+    pid_t pid_ = -1;
+};
+
+class CommandLine : public ::testing::Test {
+protected:
+    TempFolder folder;
+    fs::path outputs = folder / "outputs";
+    void SetUp() override { fs::create_directory(outputs); }
+
+    struct Result {
+        int code;
+        std::string out, err;
+    };
+    Result Run(const std::vector<std::string>& arguments) {
+        Game game(arguments, outputs, 0);
+        int code = game.Wait();
+        return {code, game.Out(), game.Err()};
+    }
+};
+
+std::vector<std::string> FileNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// Games started at once on a new folder queue on each other's locks; none takes
+// another's fresh store for a broken one or gives up on a busy one.
+TEST_F(CommandLine, TenGamesStartedTogetherOnANewDataFolderAllSucceedAndMoveNothingAside) {
+    constexpr int GAMES = 10;
+    fs::path data = folder / "data";
+    std::vector<std::unique_ptr<Game>> games;
+    for (int i = 0; i < GAMES; ++i)
+        games.push_back(std::make_unique<Game>(
+            std::vector<std::string>{"--headless", "--frames", "30", "--data-dir", data.string()},
+            outputs, i));
+    for (int i = 0; i < GAMES; ++i) {
+        EXPECT_EQ(games[i]->Wait(), 0) << "game " << i << ":\n" << games[i]->Err();
+        EXPECT_EQ(games[i]->Err().find("[error]"), std::string::npos) << "game " << i << ":\n"
+                                                                      << games[i]->Err();
+    }
+    for (const std::string& name : FileNames(data)) {
+        EXPECT_EQ(name.find(".broken"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".corrupt"), std::string::npos) << name;
+    }
+}
+
+namespace {
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    const char* line;  // the first line on standard error
+};
+
+const UsageCase USAGE_ERRORS[] = {
+    {{"--frames", "-1"}, "bowsiege: --frames takes a whole number of frames, 0 or more"},
+    {{"--frames", "abc"}, "bowsiege: --frames takes a whole number of frames, 0 or more"},
+    {{"--frames", "1.5"}, "bowsiege: --frames takes a whole number of frames, 0 or more"},
+    {{"--headless", "--frames"}, "bowsiege: --frames takes a whole number of frames, 0 or more"},
+    {{"--seed", "-3"}, "bowsiege: --seed takes a whole number from 0 to 4294967295"},
+    {{"--seed", "4294967296"}, "bowsiege: --seed takes a whole number from 0 to 4294967295"},
+    {{"--data-dir"}, "bowsiege: --data-dir takes a folder"},
+    {{"--scene", "castle"}, "bowsiege: --scene takes the name of a sandbox scene: sandbox, squad"},
+    {{"--content", "/no/such/folder"},
+     "bowsiege: --content takes an existing folder of authored content"},
+    {{"--bogus"}, "bowsiege: --bogus is not an option"},
+    {{"--headless", "play"}, "bowsiege: play is not a command"},
+    {{"events", "--bogus"}, "bowsiege: --bogus is not an option"},
+    {{"events", "--data-dir"}, "bowsiege: --data-dir takes a folder"},
+};
+
+}  // namespace
+
+TEST_F(CommandLine, UsageErrorsExitTwoWithOneLineNamingTheFlagThenTheHelpHint) {
+    for (const UsageCase& c : USAGE_ERRORS) {
+        std::string args;
+        for (auto& a : c.arguments) args += " " + a;
+        Result r = Run(c.arguments);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(r.err, std::string(c.line) + "\nRun with --help for more information.\n") << args;
+        EXPECT_EQ(r.out, "") << args;
+    }
+}
+
+TEST_F(CommandLine, HelpListsTheOptionsAndExitsZero) {
+    Result r = Run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("--frames"), std::string::npos);
+    EXPECT_NE(r.out.find("events"), std::string::npos);
+}
+
+TEST_F(CommandLine, SettingsFileThatIsAFolderExitsTwoNamingIt) {
+    fs::path content = folder / "content";
+    fs::create_directories(content / "settings.json");
+    Result r = Run({"--headless", "--frames", "1", "--content", content.string(), "--data-dir",
+                    (folder / "data").string()});
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find("\"" + (content / "settings.json").string() + "\" is a directory"),
+              std::string::npos)
+        << r.err;
+}
+
+// Root reads and writes through permission bits, so the case every user can
+// reach is taken: a journal beside the store that SQLite cannot open.
+TEST_F(CommandLine, StoreFileTheGameMayNotUseStopsItWithExitTwoAndMovesNothing) {
+    fs::path data = folder / "data";
+    ASSERT_EQ(Run({"--headless", "--frames", "1", "--data-dir", data.string()}).code, 0);
+    fs::create_directory(data / "prefs.db-journal");
+    const auto before = FileNames(data);
+
+    Result r = Run({"--headless", "--frames", "1", "--data-dir", data.string()});
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find("Preferences store \"" + (data / "prefs.db").string() +
+                         "\" cannot be read or written (disk I/O error (Is a directory))"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(FileNames(data), before);
+}
+
+TEST_F(CommandLine, EventsOnADataDirThatIsAFileSaysItHoldsNoEventsAndFails) {
+    fs::path file = folder / "notes.txt";
+    WriteFile(file, "not a folder");
+    Result r = Run({"events", "--data-dir", file.string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "\"" + file.string() +
+                         "\" is not a data folder, so it holds no recorded events; pass --data-dir "
+                         "with the game's data folder\n");
+    EXPECT_EQ(r.out, "");
+}
