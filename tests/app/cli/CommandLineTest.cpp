@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,7 +99,10 @@ TEST_F(CommandLine, TenGamesStartedTogetherOnANewDataFolderAllSucceedAndMoveNoth
         EXPECT_EQ(games[i]->Err().find("[error]"), std::string::npos) << "game " << i << ":\n"
                                                                       << games[i]->Err();
     }
-    for (const std::string& name : FileNames(data)) {
+    const auto names = FileNames(data);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "prefs.db"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "analytics.db"), 1);
+    for (const std::string& name : names) {
         EXPECT_EQ(name.find(".broken"), std::string::npos) << name;
         EXPECT_EQ(name.find(".corrupt"), std::string::npos) << name;
     }
