@@ -338,8 +338,9 @@ void PhysicsImpl::RemoveBody(Rigidbody& rb) {
     Actor* a = rb.actor_;
     if (!a)
         return;
-    rb.velocity_ = FromBt(a->body->getLinearVelocity());
-    rb.angularVelocity_ = FromBt(a->body->getAngularVelocity());
+    // Kept for when it comes back; a kinematic body's moves end here.
+    rb.velocity_ = rb.isKinematic_ ? Vector3(0) : FromBt(a->body->getLinearVelocity());
+    rb.angularVelocity_ = rb.isKinematic_ ? Vector3(0) : FromBt(a->body->getAngularVelocity());
     TakeOut(*a);
     DropJointsOf(a->body);
     for (Collider* c : a->members) {
@@ -479,7 +480,7 @@ void PhysicsImpl::RebuildBody(Actor& a) {
         totalVolume += volume;
         parts.push_back({c, Pose(p + r * (c->Center() * s), r), volume});
         if (&ct != &bt)
-            a.links.push_back({c, Chain(ct, bt)});
+            a.links.push_back({c, Chain(ct, bt), ct.LocalToWorldMatrix()});
     }
 
     const float mass = std::max(rb.mass_, 1e-7f);
@@ -553,6 +554,7 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     b.setInterpolationWorldTransform(b.getWorldTransform());
 
     a.synced = bodyWorld;
+    a.linksBody = bodyWorld;
     a.syncedScale = bt.LossyScale();
     a.depth = Depth(bt);
     orderDirty_ = true;

@@ -59,12 +59,15 @@ struct Actor {
     std::vector<Collider*> members;   // a body's colliders, in no order
     std::vector<Collider*> children;  // by Bullet child index
     Collider* single = nullptr;       // set when the Bullet shape is this collider's own
-    // Colliders on objects below the body's: the local chain to the body at build time.
+    // Colliders on objects below the body's: the local chain to the body at build
+    // time, and the collider's world matrix when the chain was last found unchanged.
     struct Link {
         Collider* collider;
         Matrix4 chain;
+        Matrix4 world;
     };
     std::vector<Link> links;
+    Matrix4 linksBody{0};  // the body's world matrix when the links were last checked
     btTransform principal = btTransform::getIdentity();  // body frame in the object frame
     btTransform principalInverse = btTransform::getIdentity();
     Matrix4 synced{0};  // the object's world matrix when last synced
@@ -200,6 +203,7 @@ private:
     void BuildJoint(Joint& j);
     void WriteBack();
     static bool LayersMoved(const Actor& a);
+    static bool LinksMoved(Actor& a);
 
     btDefaultCollisionConfiguration config_;
     std::unique_ptr<FilteringDispatcher> dispatcher_;
