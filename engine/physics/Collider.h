@@ -70,6 +70,8 @@ private:
     bool isTrigger_ = false;
     Ref<PhysicsMaterial> material_;
 
+    // The instance id, at hand for the contact scan of every step.
+    const uint32_t contactId_ = uint32_t(GetInstanceID());
     // Runtime state, owned by the physics world while registered.
     PhysicsWorld* system_ = nullptr;
     physics_detail::Actor* actor_ = nullptr;

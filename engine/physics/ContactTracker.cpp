@@ -10,7 +10,7 @@ namespace engine::physics_detail {
 namespace {
 
 uint64_t PairKey(const Collider& x, const Collider& y) {
-    auto a = uint32_t(x.GetInstanceID()), b = uint32_t(y.GetInstanceID());
+    uint32_t a = PhysicsImpl::ColliderId(x), b = PhysicsImpl::ColliderId(y);
     return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
 }
 

@@ -115,7 +115,9 @@ bool PhysicsImpl::CollidersCollide(const Collider& a, const Collider& b) {
     if (a.IsTrigger() || b.IsTrigger())
         return false;
     const PhysicsWorld* system = a.system_ ? a.system_ : b.system_;
-    return !system || system->Impl().LayersCollide(a.Owner().Layer(), b.Owner().Layer());
+    if (!system || system->Impl().AllLayersCollide())
+        return true;  // asked for every child pair a compound meets: spare the layer look-ups
+    return system->Impl().LayersCollide(a.Owner().Layer(), b.Owner().Layer());
 }
 
 void PhysicsImpl::SetLayersCollide(int a, int b, bool collide) {
@@ -480,7 +482,7 @@ void PhysicsImpl::RebuildBody(Actor& a) {
         totalVolume += volume;
         parts.push_back({c, Pose(p + r * (c->Center() * s), r), volume});
         if (&ct != &bt)
-            a.links.push_back({c, Chain(ct, bt), ct.LocalToWorldMatrix()});
+            a.links.push_back({c, &ct, Chain(ct, bt), ct.LocalToWorldMatrix()});
     }
 
     const float mass = std::max(rb.mass_, 1e-7f);

@@ -63,6 +63,7 @@ struct Actor {
     // time, and the collider's world matrix when the chain was last found unchanged.
     struct Link {
         Collider* collider;
+        const Transform* transform;  // the collider's
         Matrix4 chain;
         Matrix4 world;
     };
@@ -177,6 +178,7 @@ public:
         return true;
     }
     static Rigidbody* BodyOf(const Collider& c) { return c.actor_ ? c.actor_->rigidbody : nullptr; }
+    static uint32_t ColliderId(const Collider& c) { return c.contactId_; }
 
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
     int BodyCount() const;

@@ -36,11 +36,10 @@ bool PhysicsImpl::LinksMoved(Actor& a) {
     const Matrix4& body = a.transform->LocalToWorldMatrix();
     bool bodyStill = body == a.linksBody;
     for (auto& link : a.links) {
-        const Transform& ct = link.collider->GetTransform();
-        const Matrix4& world = ct.LocalToWorldMatrix();
+        const Matrix4& world = link.transform->LocalToWorldMatrix();
         if (bodyStill && world == link.world)
             continue;
-        if (Chain(ct, *a.transform) != link.chain)
+        if (Chain(*link.transform, *a.transform) != link.chain)
             return true;
         link.world = world;
     }
