@@ -1,7 +1,8 @@
-// Our physics layer beside raw Bullet doing the same work on the same scene
-// (tests/engine/physics/BoxField.h): one step of 500 crates falling onto 2,000
-// static tiles, 200 nearest-hit rays, 150 volley-sized box overlaps. Prints the
-// median ratio layer / raw for each at the end.
+// Our physics layer beside raw Bullet doing the same work on the same scenes:
+// in tests/engine/physics/BoxField.h, 500 crates falling onto 2,000 static tiles,
+// 200 nearest-hit rays, 150 volley-sized box overlaps; in BattleField.h, units
+// and crates on two kinematic castles of 500 pieces. Prints the median ratio
+// layer / raw for each at the end.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -16,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/physics/BattleField.h"
 #include "tests/engine/physics/BoxField.h"
 
 using namespace engine;
@@ -232,6 +234,114 @@ void OverlapsLayer(benchmark::State& state) {
     state.counters["found"] = found;
 }
 
+// The battle scene with plain Bullet calls: each castle one kinematic compound
+// around its centre of mass, as the layer builds it.
+struct RawBattle {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{Bt(battle_field::GROUND_SIZE * 0.5f)};
+    btBoxShape crateShape{Bt(battle_field::CRATE_SIZE * 0.5f)};
+    btCapsuleShape unitShape{battle_field::UNIT_RADIUS,
+                             battle_field::UNIT_HEIGHT - 2 * battle_field::UNIT_RADIUS};
+    btCollisionObject ground;
+    std::vector<std::unique_ptr<btBoxShape>> pieceShapes;
+    std::vector<std::unique_ptr<btCompoundShape>> castleShapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    RawBattle() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        ground.setCollisionShape(&groundShape);
+        ground.setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), Bt(battle_field::GROUND_POSITION)));
+        ground.setFriction(FRICTION);
+        world.addCollisionObject(&ground, btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        const btVector3 centre(0, battle_field::CASTLE_TOP * 0.5f, 0);
+        for (int c = 0; c < battle_field::CASTLES; ++c) {
+            auto shape = std::make_unique<btCompoundShape>(true, battle_field::PIECES);
+            for (int p = 0; p < battle_field::PIECES; ++p) {
+                auto& box = pieceShapes.emplace_back(
+                    std::make_unique<btBoxShape>(Bt(battle_field::PIECE_SIZE * 0.5f)));
+                shape->addChildShape(btTransform(btQuaternion::getIdentity(),
+                                                 Bt(battle_field::PiecePosition(p)) - centre),
+                                     box.get());
+            }
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(),
+                                                     Bt(battle_field::CastlePosition(c)) + centre);
+            info.m_friction = FRICTION;
+            auto b = std::make_unique<btRigidBody>(info);
+            b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            b->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(b.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            castleShapes.push_back(std::move(shape));
+            bodies.push_back(std::move(b));
+        }
+        for (int u = 0; u < battle_field::UNITS; ++u)
+            AddDynamic(unitShape, battle_field::UNIT_MASS,
+                       btTransform(btQuaternion::getIdentity(), Bt(battle_field::UnitPosition(u))));
+        for (int i = 0; i < battle_field::CRATES; ++i) {
+            battle_field::Pose pose = battle_field::CratePose(i);
+            AddDynamic(crateShape, battle_field::CRATE_MASS,
+                       btTransform(Bt(pose.rotation), Bt(pose.position)));
+        }
+    }
+    void AddDynamic(btCollisionShape& shape, float mass, const btTransform& pose) {
+        btVector3 inertia;
+        shape.calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+        info.m_startWorldTransform = pose;
+        info.m_friction = FRICTION;
+        info.m_angularDamping = 1 - std::exp(-0.05f);
+        auto b = std::make_unique<btRigidBody>(info);
+        world.addRigidBody(b.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        bodies.push_back(std::move(b));
+    }
+    ~RawBattle() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeCollisionObject(&ground);
+    }
+};
+
+struct LayerBattle {
+    World world;
+    battle_field::Scene scene = battle_field::Build(world);
+    PhysicsWorld& physics = world.System<PhysicsWorld>();
+};
+
+void BattleRaw(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto battle = std::make_unique<RawBattle>();
+        state.ResumeTiming();
+        for (int i = 0; i < battle_field::STEPS; ++i)
+            battle->world.stepSimulation(battle_field::STEP, 0);
+        state.PauseTiming();
+        battle.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * battle_field::STEPS);
+}
+
+void BattleLayer(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto battle = std::make_unique<LayerBattle>();
+        battle->physics.SyncTransforms();  // builds the bodies, as the first frame would
+        state.ResumeTiming();
+        for (int i = 0; i < battle_field::STEPS; ++i)
+            battle->physics.PhysicsStep(battle_field::STEP);
+        state.PauseTiming();
+        battle.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * battle_field::STEPS);
+}
+
 // Prints the console report, then layer / raw from the medians (or the single runs).
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
@@ -248,7 +358,7 @@ public:
         ConsoleReporter::Finalize();
         for (auto& m : singles_) medians_.try_emplace(m.first, m.second);
         std::printf("\n%-10s %12s %12s %8s\n", "work", "raw", "layer", "ratio");
-        for (const char* work : {"step", "rays", "overlaps"}) {
+        for (const char* work : {"step", "rays", "overlaps", "battle"}) {
             auto raw = medians_.find(std::string(work) + "/raw");
             auto layer = medians_.find(std::string(work) + "/layer");
             if (raw == medians_.end() || layer == medians_.end())
@@ -272,6 +382,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("rays/layer", RaysLayer)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("overlaps/raw", OverlapsRaw)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("overlaps/layer", OverlapsLayer)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("battle/raw", BattleRaw)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("battle/layer", BattleLayer)->Unit(benchmark::kMillisecond);
     // Interleaved repetitions: a busy machine then slows both sides of a ratio alike.
     std::vector<char*> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";

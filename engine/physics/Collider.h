@@ -29,6 +29,10 @@ public:
     Collider(const Collider& other);
     ~Collider() override;
 
+    // A trigger is a shape nothing collides with: bodies pass through it, it adds
+    // no mass to its body, and queries skip it unless asked to collide with
+    // triggers. Trigger notifications are not supported: nothing reports that
+    // something entered, stays in or left a trigger.
     bool IsTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);
     // In the object's local space.
@@ -66,6 +70,8 @@ private:
     bool isTrigger_ = false;
     Ref<PhysicsMaterial> material_;
 
+    // The instance id, at hand for the contact scan of every step.
+    const uint32_t contactId_ = uint32_t(GetInstanceID());
     // Runtime state, owned by the physics world while registered.
     PhysicsWorld* system_ = nullptr;
     physics_detail::Actor* actor_ = nullptr;

@@ -20,10 +20,12 @@ struct ContactPoint {
     Ref<Collider> otherCollider;
 };
 
-// What OnCollisionEnter receives, from the receiving side: the other collider
-// and body, every contact of the two bodies, the impulse the solver applied to
-// this side during the step, and the other side's velocity relative to this one
-// before the step.
+// What OnCollisionEnter receives, from the receiving side, when two colliders
+// start touching: the other collider and its body, the contacts of the two
+// colliders, the impulse the solver applied to this side at them during the
+// step, and the other side's velocity relative to this one before the step.
+// Both colliders' objects and both bodies' objects receive it, once each; a
+// body of many colliders hears of each of its colliders' contacts on its own.
 struct Collision {
     Ref<Collider> collider;
     Ref<Rigidbody> rigidbody;

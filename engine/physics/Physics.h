@@ -12,6 +12,8 @@ class Collider;
 class Rigidbody;
 class Transform;
 
+// Whether a query reports trigger colliders (see Collider::IsTrigger); queries
+// are the only way to find a trigger, as triggers raise no notifications.
 enum class QueryTriggerInteraction { Ignore, Collide };
 
 inline constexpr int ALL_LAYERS = ~0;

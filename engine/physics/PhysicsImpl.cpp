@@ -115,7 +115,9 @@ bool PhysicsImpl::CollidersCollide(const Collider& a, const Collider& b) {
     if (a.IsTrigger() || b.IsTrigger())
         return false;
     const PhysicsWorld* system = a.system_ ? a.system_ : b.system_;
-    return !system || system->Impl().LayersCollide(a.Owner().Layer(), b.Owner().Layer());
+    if (!system || system->Impl().AllLayersCollide())
+        return true;  // asked for every child pair a compound meets: spare the layer look-ups
+    return system->Impl().LayersCollide(a.Owner().Layer(), b.Owner().Layer());
 }
 
 void PhysicsImpl::SetLayersCollide(int a, int b, bool collide) {
@@ -338,8 +340,9 @@ void PhysicsImpl::RemoveBody(Rigidbody& rb) {
     Actor* a = rb.actor_;
     if (!a)
         return;
-    rb.velocity_ = FromBt(a->body->getLinearVelocity());
-    rb.angularVelocity_ = FromBt(a->body->getAngularVelocity());
+    // Kept for when it comes back; a kinematic body's moves end here.
+    rb.velocity_ = rb.isKinematic_ ? Vector3(0) : FromBt(a->body->getLinearVelocity());
+    rb.angularVelocity_ = rb.isKinematic_ ? Vector3(0) : FromBt(a->body->getAngularVelocity());
     TakeOut(*a);
     DropJointsOf(a->body);
     for (Collider* c : a->members) {
@@ -479,7 +482,7 @@ void PhysicsImpl::RebuildBody(Actor& a) {
         totalVolume += volume;
         parts.push_back({c, Pose(p + r * (c->Center() * s), r), volume});
         if (&ct != &bt)
-            a.links.push_back({c, Chain(ct, bt)});
+            a.links.push_back({c, &ct, Chain(ct, bt), ct.LocalToWorldMatrix()});
     }
 
     const float mass = std::max(rb.mass_, 1e-7f);
@@ -553,6 +556,7 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     b.setInterpolationWorldTransform(b.getWorldTransform());
 
     a.synced = bodyWorld;
+    a.linksBody = bodyWorld;
     a.syncedScale = bt.LossyScale();
     a.depth = Depth(bt);
     orderDirty_ = true;

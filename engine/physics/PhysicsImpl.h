@@ -59,12 +59,16 @@ struct Actor {
     std::vector<Collider*> members;   // a body's colliders, in no order
     std::vector<Collider*> children;  // by Bullet child index
     Collider* single = nullptr;       // set when the Bullet shape is this collider's own
-    // Colliders on objects below the body's: the local chain to the body at build time.
+    // Colliders on objects below the body's: the local chain to the body at build
+    // time, and the collider's world matrix when the chain was last found unchanged.
     struct Link {
         Collider* collider;
+        const Transform* transform;  // the collider's
         Matrix4 chain;
+        Matrix4 world;
     };
     std::vector<Link> links;
+    Matrix4 linksBody{0};  // the body's world matrix when the links were last checked
     btTransform principal = btTransform::getIdentity();  // body frame in the object frame
     btTransform principalInverse = btTransform::getIdentity();
     Matrix4 synced{0};  // the object's world matrix when last synced
@@ -174,6 +178,7 @@ public:
         return true;
     }
     static Rigidbody* BodyOf(const Collider& c) { return c.actor_ ? c.actor_->rigidbody : nullptr; }
+    static uint32_t ColliderId(const Collider& c) { return c.contactId_; }
 
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
     int BodyCount() const;
@@ -200,6 +205,7 @@ private:
     void BuildJoint(Joint& j);
     void WriteBack();
     static bool LayersMoved(const Actor& a);
+    static bool LinksMoved(Actor& a);
 
     btDefaultCollisionConfiguration config_;
     std::unique_ptr<FilteringDispatcher> dispatcher_;

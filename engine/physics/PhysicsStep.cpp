@@ -29,6 +29,24 @@ bool PhysicsImpl::LayersMoved(const Actor& a) {
     return moved;
 }
 
+bool PhysicsImpl::LinksMoved(Actor& a) {
+    // A castle holds hundreds of pieces below its body: while neither the body nor
+    // a piece moved in the world, the piece's chain to the body is the same, and
+    // comparing the cached world matrices spares rebuilding every chain each step.
+    const Matrix4& body = a.transform->LocalToWorldMatrix();
+    bool bodyStill = body == a.linksBody;
+    for (auto& link : a.links) {
+        const Matrix4& world = link.transform->LocalToWorldMatrix();
+        if (bodyStill && world == link.world)
+            continue;
+        if (Chain(*link.transform, *a.transform) != link.chain)
+            return true;
+        link.world = world;
+    }
+    a.linksBody = body;
+    return false;
+}
+
 void PhysicsImpl::SyncTransforms() {
     SyncStructure();
     for (size_t i = 0; i < actors_.size(); ++i) {
@@ -58,13 +76,7 @@ void PhysicsImpl::SyncTransforms() {
         }
         Rigidbody& rb = *a.rigidbody;
         Transform& t = *a.transform;
-        bool relinked = false;
-        for (auto& link : a.links)
-            if (Chain(link.collider->GetTransform(), t) != link.chain) {
-                relinked = true;
-                break;
-            }
-        if (relinked) {
+        if (LinksMoved(a)) {
             Rebuild(a);
         } else {
             const Matrix4& m = t.LocalToWorldMatrix();

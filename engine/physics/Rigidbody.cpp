@@ -66,6 +66,14 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     if (kinematic == isKinematic_)
         return;
     isKinematic_ = kinematic;
+    if (kinematic) {
+        // A kinematic body moves only as it is moved; the fall it was in is over.
+        velocity_ = angularVelocity_ = Vector3(0);
+        if (actor_) {
+            actor_->body->setLinearVelocity(btVector3(0, 0, 0));
+            actor_->body->setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
     Changed();
 }
 
@@ -95,6 +103,8 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
+    if (isKinematic_)
+        return;  // its motion is its moves
     if (!actor_) {
         velocity_ = velocity;
         return;
@@ -108,6 +118,8 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
+    if (isKinematic_)
+        return;
     Vector3 clamped = w;
     float len = glm::length(w);
     if (len > maxAngularVelocity_)

@@ -43,6 +43,8 @@ public:
     float MaxAngularVelocity() const { return maxAngularVelocity_; }
     void SetMaxAngularVelocity(float radiansPerSecond);
 
+    // A kinematic body's velocities are those of its moves in the last step (zero
+    // right after it turns kinematic); setting them is ignored, as forces are.
     Vector3 Velocity() const;
     void SetVelocity(const Vector3& velocity);
     Vector3 AngularVelocity() const;

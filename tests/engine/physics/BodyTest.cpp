@@ -176,6 +176,38 @@ TEST_F(Bodies, VelocitiesForcesAndLimits) {
     EXPECT_NEAR(glm::length(rb.Velocity()), 0, 1e-4f) << "kinematic bodies ignore forces";
 }
 
+TEST_F(Bodies, TurningKinematicEndsTheMotionItReads) {
+    struct Case {
+        const char* name;
+        bool inWorld;  // turned while its body is in the simulation, or while disabled
+    };
+    for (const Case& c : {Case{"in the world", true}, Case{"while disabled", false}}) {
+        SCOPED_TRACE(c.name);
+        Rigidbody& rb = Body(Box("crate", Vector3(0)));
+        rb.SetVelocity(Vector3(3, -4, 0));
+        rb.SetAngularVelocity(Vector3(0, 0, 2));
+        Steps(2);
+        ASSERT_NEAR(glm::length(rb.Velocity()), 5, 1e-3f);
+        rb.SetEnabled(c.inWorld);
+        rb.SetIsKinematic(true);
+        EXPECT_EQ(rb.Velocity(), Vector3(0));
+        EXPECT_EQ(rb.AngularVelocity(), Vector3(0));
+        rb.SetVelocity(Vector3(1, 0, 0));
+        rb.SetAngularVelocity(Vector3(1, 0, 0));
+        rb.SetEnabled(true);
+        EXPECT_EQ(rb.Velocity(), Vector3(0)) << "a kinematic body moves only as it is moved";
+        EXPECT_EQ(rb.AngularVelocity(), Vector3(0));
+        Vector3 at = rb.Position();
+        Steps(1);
+        EXPECT_EQ(rb.Position(), at);
+        EXPECT_EQ(rb.Velocity(), Vector3(0));
+        rb.MovePosition(at + Vector3(0, 0.1f, 0));
+        Steps(1);
+        EXPECT_NEAR(rb.Velocity().y, 0.1f / Time::FixedDeltaTime(), 0.01f) << "its move's speed";
+        world.DestroyImmediate(rb.Owner());
+    }
+}
+
 TEST_F(Bodies, CopiesOfATemplateAreSeparateBodies) {
     SceneObject& prefab = world.CreateTemplate("crate");
     auto& box = prefab.AddComponent<BoxCollider>();

@@ -85,6 +85,126 @@ TEST_F(Contacts, CompoundPieceAndItsBodyBothHearOfTheHit) {
     EXPECT_EQ(c.GetContact(0).otherCollider.Get(), &ball);
 }
 
+namespace {
+
+// A kinematic wall of two pieces side by side, each 4 wide, meeting at x = 0,
+// with its top at y = 3.5, each piece on a layer of its own.
+class CompoundWall : public Contacts {
+protected:
+    static constexpr int LEFT_LAYER = 3, RIGHT_LAYER = 4;
+    Rigidbody* wall = nullptr;
+    BoxCollider* left = nullptr;
+    BoxCollider* right = nullptr;
+    CollisionLog* wallLog = nullptr;
+    CollisionLog* leftLog = nullptr;
+    CollisionLog* rightLog = nullptr;
+    void SetUp() override {
+        Contacts::SetUp();
+        SceneObject& o = Make("wall");
+        o.GetTransform().SetPosition(Vector3(0, 3, 0));
+        wall = &o.AddComponent<Rigidbody>();
+        wall->SetIsKinematic(true);
+        left = &Box("left", Vector3(-2, 0, 0), Vector3(4, 1, 4), &o.GetTransform(), LEFT_LAYER);
+        right = &Box("right", Vector3(2, 0, 0), Vector3(4, 1, 4), &o.GetTransform(), RIGHT_LAYER);
+        wallLog = &o.AddComponent<CollisionLog>();
+        leftLog = &left->Owner().AddComponent<CollisionLog>();
+        rightLog = &right->Owner().AddComponent<CollisionLog>();
+    }
+    // Every contact of the collision is of the two colliders it is about.
+    static void ExpectOnlyPair(const Collision& c, const Collider* self, const Collider* other) {
+        EXPECT_EQ(c.collider.Get(), other);
+        ASSERT_GT(c.ContactCount(), 0);
+        for (const ContactPoint& p : c.contacts) {
+            EXPECT_EQ(p.thisCollider.Get(), self);
+            EXPECT_EQ(p.otherCollider.Get(), other);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(CompoundWall, APieceTouchedAfterItsNeighbourRaisesItsOwnEnter) {
+    // The right piece rises 2 above the left one: a step to slide into.
+    right->SetSize(Vector3(4, 5, 4));
+    BoxCollider& crate = Box("crate", Vector3(-1.2f, 3.5f + 0.5f + 0.1f, 0));
+    Rigidbody& body = Body(crate);
+    auto& crateLog = crate.Owner().AddComponent<CollisionLog>();
+    Steps(20);
+    ASSERT_EQ(leftLog->entered.size(), 1u) << "landed on the left piece";
+    EXPECT_TRUE(rightLog->entered.empty());
+    // Slide along the left piece into the right one's side, resting on the left all along.
+    body.SetVelocity(Vector3(3, 0, 0));
+    Steps(50);
+    ASSERT_NEAR(body.Position().x, -0.5f, 0.05f) << "against the step";
+    EXPECT_EQ(leftLog->entered.size(), 1u);
+    ASSERT_EQ(rightLog->entered.size(), 1u) << "the right piece started touching the crate";
+    ExpectOnlyPair(rightLog->entered[0], right, &crate);
+    EXPECT_EQ(rightLog->entered[0].rigidbody.Get(), &body);
+    EXPECT_NEAR(rightLog->entered[0].GetContact(0).normal.x, 1, 1e-3f) << "from the crate";
+
+    ASSERT_EQ(wallLog->entered.size(), 2u) << "the wall's body hears of each piece";
+    ExpectOnlyPair(wallLog->entered[0], left, &crate);
+    ExpectOnlyPair(wallLog->entered[1], right, &crate);
+    ASSERT_EQ(crateLog.entered.size(), 2u);
+    ExpectOnlyPair(crateLog.entered[0], &crate, left);
+    ExpectOnlyPair(crateLog.entered[1], &crate, right);
+    EXPECT_EQ(crateLog.entered[1].collider->Owner().Layer(), RIGHT_LAYER);
+    EXPECT_EQ(crateLog.entered[1].rigidbody.Get(), wall);
+    EXPECT_LT(crateLog.entered[1].impulse.x, 0) << "the step pushes the crate back";
+}
+
+TEST_F(CompoundWall, ACrateLandingAcrossTwoPiecesRaisesOneEnterForEach) {
+    const float mass = 4, fall = 2;
+    BoxCollider& crate = Box("crate", Vector3(0, 3.5f + 0.5f + fall, 0), Vector3(2, 1, 2));
+    Body(crate, mass);
+    auto& crateLog = crate.Owner().AddComponent<CollisionLog>();
+    Steps(60);
+    ASSERT_EQ(leftLog->entered.size(), 1u);
+    ASSERT_EQ(rightLog->entered.size(), 1u);
+    ExpectOnlyPair(leftLog->entered[0], left, &crate);
+    ExpectOnlyPair(rightLog->entered[0], right, &crate);
+    ASSERT_EQ(wallLog->entered.size(), 2u);
+    ASSERT_EQ(crateLog.entered.size(), 2u);
+    // Each enter carries its own pair's impulse; together they stop the crate.
+    Vector3 total(0);
+    for (const Collision& c : crateLog.entered) {
+        EXPECT_GT(c.impulse.y, 0);
+        EXPECT_LT(c.impulse.y, mass * std::sqrt(2 * 9.81f * fall));
+        total += c.impulse;
+    }
+    float momentum = mass * std::sqrt(2 * 9.81f * fall);
+    EXPECT_NEAR(total.y, momentum, 0.35f * momentum);
+}
+
+TEST_F(Contacts, TriggersAreNotSolidAndReportNothing) {
+    struct Case {
+        const char* name;
+        bool pieceOfTheBody;  // a trigger child of the falling body, else a static sensor
+    };
+    for (const Case& c : {Case{"static sensor", false}, Case{"trigger piece", true}}) {
+        SCOPED_TRACE(c.name);
+        BoxCollider& crate = Box("crate", Vector3(0, 3, 0));
+        Rigidbody& body = Body(crate);
+        BoxCollider& sensor =
+            c.pieceOfTheBody ? Box("reach", Vector3(0, -1, 0), Vector3(3), &crate.GetTransform())
+                             : Box("sensor", Vector3(0, 1.5f, 0), Vector3(3));
+        sensor.SetIsTrigger(true);
+        auto& crateLog = crate.Owner().AddComponent<CollisionLog>();
+        auto& sensorLog = sensor.Owner().AddComponent<CollisionLog>();
+        groundLog->entered.clear();
+        Steps(100);
+        EXPECT_NEAR(body.Position().y, 0.5f, 0.05f) << "only the solid box holds it up";
+        ASSERT_EQ(crateLog.entered.size(), 1u);
+        EXPECT_EQ(crateLog.entered[0].collider.Get(), ground);
+        EXPECT_TRUE(sensorLog.entered.empty());
+        ASSERT_EQ(groundLog->entered.size(), 1u);
+        EXPECT_EQ(groundLog->entered[0].GetContact(0).otherCollider.Get(), &crate);
+        if (!c.pieceOfTheBody)
+            world.DestroyImmediate(sensor.Owner());
+        world.DestroyImmediate(crate.Owner());
+    }
+}
+
 TEST_F(Contacts, LayerMatrixLetsIgnoredLayersPassThrough) {
     Physics::IgnoreLayerCollision(4, GROUND_LAYER);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(GROUND_LAYER, 4));

@@ -50,6 +50,32 @@ TEST_F(CompoundQueries, RayReportsTheChildItHitsOnTheLayersAsked) {
     }
 }
 
+TEST_F(CompoundQueries, AChildMovedWithinItsBodyIsFoundWhereItWentAfterTheNextStep) {
+    struct Case {
+        const char* name;
+        Vector3 bodyAt, nearAt;  // world positions after the move
+    };
+    for (const Case& c :
+         {Case{"the piece moved, the body still", Vector3(0), Vector3(2, 3, 0)},
+          Case{"the body moved, the piece kept in the world", Vector3(0, 0, 4), Vector3(2, 0, 0)},
+          Case{"both moved", Vector3(0, 0, 4), Vector3(2, 3, 4)}}) {
+        SCOPED_TRACE(c.name);
+        Steps(1);
+        body->GetTransform().SetPosition(c.bodyAt);
+        near->GetTransform().SetPosition(c.nearAt);
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.nearAt + Vector3(0, 10, 0), Vector3(0, -1, 0), hit, 100,
+                                     ALL_LAYERS));
+        EXPECT_EQ(hit.collider, near);
+        EXPECT_NEAR(hit.point.y, c.nearAt.y + 0.5f, 1e-3f);
+        ASSERT_TRUE(Physics::Raycast(c.bodyAt + Vector3(5, 10, 0), Vector3(0, -1, 0), hit));
+        EXPECT_EQ(hit.collider, far) << "the other piece rides with the body";
+        body->GetTransform().SetPosition(Vector3(0));
+        near->GetTransform().SetLocalPosition(Vector3(2, 0, 0));
+    }
+}
+
 TEST_F(CompoundQueries, LayerChangesOfAChildCountForTheNextQuery) {
     near->Owner().SetLayer(IGNORE_RAYCAST_LAYER);
     far->Owner().SetLayer(PIECES);
