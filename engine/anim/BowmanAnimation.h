@@ -37,7 +37,7 @@ struct BowmanMotion {
     float elbowBend = 10;
     // The string arm swings from the bow (Power 0) out behind the shoulder (Power 1)
     // while its forearm folds back along the arrow.
-    float drawSwingStart = -40;
+    float drawSwingStart = 0;
     float drawSwingEnd = 70;
     float drawFoldStart = 20;
     float drawFoldEnd = 150;

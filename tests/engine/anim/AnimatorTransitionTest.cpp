@@ -102,11 +102,15 @@ TEST_F(Transitions, ATriggerIsConsumedByTheTransitionThatTakesIt) {
     Base().AddTransition("B", "A", {.conditions = {AnimatorCondition::Trigger("Go")}});
     Animator& animator = Play();
     animator.SetTrigger("Go");
-    Frames(5);
-    EXPECT_EQ(animator.CurrentStateName(), "B");  // not back and forth
+    for (int frame = 0; frame < 4; ++frame) {
+        Frames(1);
+        EXPECT_EQ(animator.CurrentStateName(), "B");  // not back and forth
+    }
     animator.SetTrigger("Go");
-    Frames(5);
-    EXPECT_EQ(animator.CurrentStateName(), "A");
+    for (int frame = 0; frame < 4; ++frame) {
+        Frames(1);
+        EXPECT_EQ(animator.CurrentStateName(), "A");
+    }
 }
 
 TEST_F(Transitions, ATriggerWaitsForATransitionThatTestsItUnlessReset) {
