@@ -35,8 +35,8 @@ struct BowmanMotion {
     float breathHeight = 0.01f;
     float armSpread = 8;  // arms away from the body when idle
     float elbowBend = 10;
-    // The string arm swings from the bow (Power 0) out behind the shoulder (Power 1)
-    // while its forearm folds back along the arrow.
+    // The string arm swings from pointing at the bow (Power 0) out to the side
+    // (Power 1) while its forearm folds back along the arrow to the shoulder.
     float drawSwingStart = 0;
     float drawSwingEnd = 70;
     float drawFoldStart = 20;
