@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Sandboxes.h"
+#include "content/GameContent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -33,7 +34,7 @@ struct Options {
     std::string screenshot;
 };
 
-// Exit codes: 0 done, 1 failed while running, 2 bad settings or data folder.
+// Exit codes: 0 done, 1 failed while running, 2 bad settings, content or data folder.
 constexpr int EXIT_BAD_SETUP = 2;
 
 void RegisterScenes(engine::World& world, const Options& options) {
@@ -74,6 +75,7 @@ int Run(const Options& options) {
         engine::Log::Error(e.what());
         return EXIT_BAD_SETUP;
     }
+    if (!Bowsiege::GameContent::LoadAtStart(options.contentDir)) return EXIT_BAD_SETUP;
     engine::PreferencesStore store(dataFolder / engine::DataFolder::PREFERENCES_FILE);
     engine::Preferences::Install(&store);
     auto& analytics = Vantrel::AnalyticsService::Instance();
@@ -131,7 +133,13 @@ int main(int argc, char** argv) {
     events->add_flag("--summary", eventsSummary, "Count the events per name, and \"level_finish\" per result");
     events->add_option("--data-dir", options.dataDir, "Folder for the saved progress and analytics events");
 
+    std::string checkedContent = BOWSIEGE_CONTENT_DIR;
+    CLI::App* content = app.add_subcommand("content", "Work with a folder of authored content")->require_subcommand(1);
+    CLI::App* contentCheck = content->add_subcommand("check", "Check a content folder and print every problem");
+    contentCheck->add_option("DIR", checkedContent, "The content folder (default: the repository's content/)");
+
     CLI11_PARSE(app, argc, argv);
+    if (*contentCheck) return Bowsiege::CheckContent(checkedContent);
     if (*events) {
         try {
             return Vantrel::PrintEvents(engine::DataFolder::Resolve(options.dataDir), eventsSummary, std::cout,
