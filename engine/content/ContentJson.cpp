@@ -53,9 +53,12 @@ private:
     }
     std::string Path() const {
         std::string path = "$";
-        for (const Frame& f : frames_)
-            path = f.array ? path + "[" + std::to_string(f.index) + "]"
-                           : ContentValue::ChildPath(path, f.key);
+        for (const Frame& f : frames_) {
+            if (f.array)
+                path += "[" + std::to_string(f.index) + "]";
+            else
+                path = ContentValue::ChildPath(path, f.key);
+        }
         return path;
     }
 
