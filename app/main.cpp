@@ -10,6 +10,7 @@
 
 #include "app/Sandboxes.h"
 #include "app/Usage.h"
+#include "content/GameContent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -36,7 +37,8 @@ struct Options {
     std::string screenshot;
 };
 
-// Exit codes: 0 done, 1 failed while running, 2 bad usage, settings, data folder or store file.
+// Exit codes: 0 done, 1 failed while running, 2 bad usage, settings, content, data folder or
+// store file.
 constexpr int EXIT_BAD_SETUP = 2;
 
 void RegisterScenes(engine::World& world, const Options& options) {
@@ -79,6 +81,7 @@ int Run(const Options& options) {
         engine::Log::Error(e.what());
         return EXIT_BAD_SETUP;
     }
+    if (!Bowsiege::GameContent::LoadAtStart(options.contentDir)) return EXIT_BAD_SETUP;
     // Both stores are opened before either is installed: a store file the game
     // may not use stops it (StoreAccessError) before anything depends on them.
     engine::PreferencesStore store(dataFolder / engine::DataFolder::PREFERENCES_FILE);
@@ -176,6 +179,14 @@ int main(int argc, char** argv) {
     events->add_option("--data-dir", options.dataDir,
                        "Folder for the saved progress and analytics events");
 
+    std::string checkedContent = BOWSIEGE_CONTENT_DIR;
+    CLI::App* content =
+        app.add_subcommand("content", "Work with a folder of authored content")->require_subcommand(1);
+    CLI::App* contentCheck =
+        content->add_subcommand("check", "Check a content folder and print every problem");
+    contentCheck->add_option("DIR", checkedContent,
+                             "The content folder (default: the repository's content/)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help
@@ -189,8 +200,8 @@ int main(int argc, char** argv) {
         return bowsiege::Usage::EXIT_CODE;
     }
 
-    if (*events)
-        return PrintEvents(options, eventsSummary);
+    if (*contentCheck) return Bowsiege::CheckContent(checkedContent);
+    if (*events) return PrintEvents(options, eventsSummary);
     try {
         return Run(options);
     } catch (const engine::StoreAccessError& e) {

@@ -30,30 +30,38 @@ bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b) {
 
 constexpr float DEFAULT_FRICTION = 0.6f;
 
-void MaterialOf(const Collider* c, btScalar& friction, btScalar& restitution) {
+struct Surface {
+    float friction = DEFAULT_FRICTION;
+    float bounciness = 0.0f;
+    PhysicsMaterialCombine frictionCombine = PhysicsMaterialCombine::Average;
+    PhysicsMaterialCombine bounceCombine = PhysicsMaterialCombine::Average;
+};
+
+Surface SurfaceOf(const Collider* c) {
     PhysicsMaterial* m = c ? c->SharedMaterial() : nullptr;
-    friction = m ? m->friction : DEFAULT_FRICTION;
-    restitution = m ? m->bounciness : 0.0f;
+    if (!m)
+        return {};
+    return {m->friction, m->bounciness, m->frictionCombine, m->bounceCombine};
 }
 
 // Bullet asks this for every new contact point of our objects: each pair of
-// colliders (compound children included) averages their materials.
+// colliders (compound children included) combines their materials.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
     const Collider* a = AsCollider(w0->getCollisionShape());
     const Collider* b = AsCollider(w1->getCollisionShape());
     if (!a && !b)
         return false;
-    btScalar fa, ra, fb, rb;
-    MaterialOf(a, fa, ra);
-    MaterialOf(b, fb, rb);
-    cp.m_combinedFriction = (fa + fb) * 0.5f;
-    cp.m_combinedRestitution = (ra + rb) * 0.5f;
+    Surface sa = SurfaceOf(a), sb = SurfaceOf(b);
+    cp.m_combinedFriction =
+        CombineMaterialValues(sa.friction, sa.frictionCombine, sb.friction, sb.frictionCombine);
+    cp.m_combinedRestitution =
+        CombineMaterialValues(sa.bounciness, sa.bounceCombine, sb.bounciness, sb.bounceCombine);
     return true;
 }
 
 // Objects whose colliders all use the default material let Bullet combine (it
-// multiplies, so the root of the default gives the default); the others average
+// multiplies, so the root of the default gives the default); the others combine
 // per contact in CombineMaterials.
 void SetMaterialFlags(btCollisionObject& o, bool custom) {
     int flags = o.getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;

@@ -304,3 +304,52 @@ TEST_F(Contacts, MaterialsOfBothCollidersDecideSlidingAndBouncing) {
     }
     EXPECT_GT(peak, 2.0f);
 }
+
+TEST(MaterialCombine, TheStrongerModeOfTheTwoDecides) {
+    using C = PhysicsMaterialCombine;
+    struct Case {
+        C a, b;
+        float expected;  // for the values 0.2 and 0.8
+    };
+    const Case cases[] = {
+        {C::Average, C::Average, 0.5f},   {C::Minimum, C::Average, 0.2f},
+        {C::Average, C::Multiply, 0.16f}, {C::Maximum, C::Minimum, 0.8f},
+        {C::Multiply, C::Maximum, 0.8f},  {C::Minimum, C::Multiply, 0.16f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.a) * 10 + int(c.b));
+        EXPECT_FLOAT_EQ(CombineMaterialValues(0.2f, c.a, 0.8f, c.b), c.expected);
+        EXPECT_FLOAT_EQ(CombineMaterialValues(0.8f, c.b, 0.2f, c.a), c.expected) << "symmetric";
+    }
+}
+
+TEST_F(Contacts, BounceCombineMaximumBouncesOffADeadFloor) {
+    // Averaged with the default floor (0) a ball of bounciness 1 keeps half its speed;
+    // with Maximum it keeps all of it, so it climbs back almost to where it fell from.
+    struct Case {
+        PhysicsMaterialCombine mode;
+        float minPeak, maxPeak;
+    };
+    const Case cases[] = {{PhysicsMaterialCombine::Average, 0.6f, 1.6f},
+                          {PhysicsMaterialCombine::Maximum, 2.5f, 3.6f}};
+    float x = -10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        auto& ball = world.AddAsset<PhysicsMaterial>("Ball", 0.6f, 1.0f,
+                                                     PhysicsMaterialCombine::Average, c.mode);
+        SphereCollider& sphere = Make("ball").AddComponent<SphereCollider>();
+        sphere.GetTransform().SetPosition(Vector3(x += 5, 3.5f, -10));
+        sphere.SetSharedMaterial(&ball);
+        Rigidbody& rb = Body(sphere);
+        float peak = 0;
+        bool landed = false;
+        for (int i = 0; i < 120; ++i) {
+            Steps(1);
+            landed = landed || rb.Velocity().y > 0;
+            if (landed)
+                peak = std::max(peak, rb.Position().y);
+        }
+        EXPECT_GT(peak, c.minPeak);
+        EXPECT_LT(peak, c.maxPeak);
+    }
+}

@@ -1,0 +1,78 @@
+#include "content/GameContent.h"
+
+#include <string>
+
+#include "content/PhysicsMaterialDesc.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+
+namespace Bowsiege {
+
+namespace {
+
+constexpr int CHECK_FAILED = 2;
+
+engine::ContentSet& Installed() {
+    static engine::ContentSet content;
+    return content;
+}
+
+void LogErrors(const engine::ContentLoadError& e) {
+    for (const engine::ContentError& error : e.Errors()) engine::Log::Error(error.Message());
+}
+
+}  // namespace
+
+engine::ContentLoader GameContent::Loader() {
+    engine::ContentLoader loader;
+    loader.AddTable(MATERIALS_FILE, ReadPhysicsMaterial);
+    return loader;
+}
+
+engine::ContentSet GameContent::Load(const std::filesystem::path& folder) {
+    return Loader().Load(folder);
+}
+
+bool GameContent::LoadAtStart(const std::filesystem::path& folder) {
+    try {
+        Install(Load(folder));
+        return true;
+    } catch (const engine::ContentLoadError& e) {
+        LogErrors(e);
+        return false;
+    }
+}
+
+void GameContent::Install(engine::ContentSet content) {
+    Installed() = std::move(content);
+}
+
+const engine::ContentSet& GameContent::Current() {
+    return Installed();
+}
+
+int CheckContent(const std::filesystem::path& folder, const engine::EnvironmentLookup& env) {
+    size_t problems = 0;
+    try {
+        GameContent::Load(folder);
+    } catch (const engine::ContentLoadError& e) {
+        LogErrors(e);
+        problems += e.Errors().size();
+    }
+    try {
+        engine::Settings::Load(folder / "settings.json", env);
+    } catch (const engine::SettingsError& e) {
+        engine::Log::Error(e.what());
+        ++problems;
+    }
+    const std::string name = "\"" + folder.string() + "\"";
+    if (problems) {
+        engine::Log::Error("content folder " + name + ": " + std::to_string(problems) +
+                           (problems == 1 ? " problem" : " problems"));
+        return CHECK_FAILED;
+    }
+    engine::Log::Info("content folder " + name + " is valid");
+    return 0;
+}
+
+}  // namespace Bowsiege
