@@ -30,9 +30,6 @@ constexpr float SOLE_LENGTH = 0.26f;
 struct BonePose {
     Vector3 position{0};
     Quaternion rotation = math::Identity();
-    Matrix4 Matrix() const {
-        return glm::translate(Matrix4(1), position) * glm::mat4_cast(rotation);
-    }
 };
 
 // A frame whose y runs along `along` and whose x is as close to `x` as it can be.

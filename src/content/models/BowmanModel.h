@@ -30,9 +30,9 @@ struct BowmanLook {
     float armLength = 0.66f;     // shoulder to fist
     float armThickness = 0.13f;
     float legThickness = 0.16f;
-    float bowLength = 1.3f;  // tip to tip
-    float bowBend = 0.22f;   // how far the tips sit behind the grip
-    float bowThickness = 0.06f;
+    float bowLength = 1.3f;       // tip to tip
+    float bowBend = 0.22f;        // how far the tips sit behind the grip
+    float bowThickness = 0.075f;  // about a pixel at battle distance on a phone
 
     engine::Color tunicColor = engine::colors::Hex("#3D7FE0");  // the side's colour
     engine::Color skinColor = engine::colors::Hex("#F2C196");
