@@ -456,6 +456,9 @@ struct GlBackend::Impl {
                 glClear(GL_DEPTH_BUFFER_BIT);
                 glDisable(GL_DEPTH_TEST);
                 glDisable(GL_BLEND);
+                // The sky's triangle winds the other way from the world's front faces:
+                // culled, it would leave last frame's picture behind everything that moves.
+                glDisable(GL_CULL_FACE);
                 glUseProgram(sky.id);
                 glUniform4fv(sky["uTop"], 1, &pass.skyTop.x);
                 glUniform4fv(sky["uHorizon"], 1, &pass.skyHorizon.x);

@@ -107,6 +107,26 @@ TEST_F(GlRender, DrawsSkyLitBoxShadowSideAndInterfaceWhereTheyBelong) {
     rs.SetUiDrawData(nullptr);
 }
 
+// Without an interface nothing else resets the culling the world's pass left on:
+// the sky must still repaint the whole screen, or a moving box leaves copies behind.
+TEST_F(GlRender, TheSkyRepaintsWhereAMovedBoxWasWithoutAnInterface) {
+    auto& camera = Make("camera").AddComponent<Camera>();
+    camera.GetTransform().SetPosition({0, 0, -10});
+    camera.SetFieldOfView(30);
+    Make("sun").AddComponent<Light>().GetTransform().SetForward({0, 0, 1});
+    SceneObject& box = CreatePrimitive(world, PrimitiveType::Box);
+    auto material = std::make_shared<Material>("red");
+    material->SetMainColor(colors::Hex("#E0483D"));
+    box.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    Draw();
+    Draw();
+    ASSERT_LT(At(135, 240).b, 0xF0) << "the box is drawn in the middle at first";
+    box.GetTransform().SetPosition({100, 0, 0});
+    Draw();
+    float t = (480 - 240.5f) / 480;
+    EXPECT_RGB_NEAR(At(135, 240), math::Lerp(0xE6, 0x8F, t), math::Lerp(0xF6, 0xD3, t), 0xFF, 2);
+}
+
 TEST_F(GlRender, WritesTheLastFrameAsAPng) {
     Make("camera").AddComponent<Camera>().GetTransform().SetPosition({0, 0, -10});
     Frames(2);
