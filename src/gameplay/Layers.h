@@ -28,7 +28,9 @@ inline constexpr int POPPED_PLATFORM_LAYER = 12;
 
 static_assert(IGNORE_RAYCAST_LAYER == 2);
 
-constexpr int LayerMask(int layer) { return 1 << layer; }
+constexpr int LayerMask(int layer) {
+    return 1 << layer;
+}
 
 // What a volley aims at and an explosion pushes.
 inline constexpr int UNITS_MASK = LayerMask(DAMAGEABLE_LAYER);

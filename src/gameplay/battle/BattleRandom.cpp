@@ -15,7 +15,9 @@ int32_t ClockSeed() {
 }
 
 // The two must not run in step, also when seeded from the same clock tick.
-int32_t ShuffleSeed(int32_t seed) { return int32_t(uint32_t(seed) ^ 0x5bd1e995u); }
+int32_t ShuffleSeed(int32_t seed) {
+    return int32_t(uint32_t(seed) ^ 0x5bd1e995u);
+}
 
 }  // namespace
 

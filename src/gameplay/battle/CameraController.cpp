@@ -22,7 +22,9 @@ constexpr float LOOK_MARGIN = 15;
 // Distance added behind a box that a zoom must still show.
 constexpr float ZOOM_MARGIN = 5;
 
-bool HasSize(const engine::Bounds& bounds) { return bounds.Size() != Vector3(0); }
+bool HasSize(const engine::Bounds& bounds) {
+    return bounds.Size() != Vector3(0);
+}
 
 }  // namespace
 
@@ -54,7 +56,9 @@ void CameraController::LookAt(const Vector3& point, float time, const engine::Bo
     }
 }
 
-void CameraController::SetCameraZoom(float zoom, float time) { SetCameraZoom(zoom, farZoom, time); }
+void CameraController::SetCameraZoom(float zoom, float time) {
+    SetCameraZoom(zoom, farZoom, time);
+}
 
 void CameraController::SetCameraZoom(float zoom, const engine::Bounds& bounds, float time) {
     SetCameraZoom(zoom, time);
@@ -75,8 +79,8 @@ void CameraController::Shake(float power) {
     shakeOffset_ = Vector3(0);
     auto tween = std::make_shared<engine::ShakeTween<Vector3>>(
         [] { return Vector3(0); }, [this](const Vector3& v) { shakeOffset_ = v; },
-        shake.shakePower * power, Vector3(power), shake.shakeVibrato, shake.shakeRandomness,
-        false, true);
+        shake.shakePower * power, Vector3(power), shake.shakeVibrato, shake.shakeRandomness, false,
+        true);
     tween->SetTarget(this);
     engine::Play(tween);
 }
@@ -103,8 +107,10 @@ void CameraController::Glide(float deltaTime) {
     Vector3 toTarget = target_ - current;
     float maxChange = maxSpeed * smoothTime_;
     float distance = glm::length(toTarget);
-    Vector3 reachable = distance > maxChange ? current + toTarget * (maxChange / distance) : target_;
-    rig.SetPosition(engine::math::SmoothDamp(current, reachable, cameraVelocity_, smoothTime_, deltaTime));
+    Vector3 reachable =
+        distance > maxChange ? current + toTarget * (maxChange / distance) : target_;
+    rig.SetPosition(
+        engine::math::SmoothDamp(current, reachable, cameraVelocity_, smoothTime_, deltaTime));
 }
 
 void CameraController::Zoom(float deltaTime) {

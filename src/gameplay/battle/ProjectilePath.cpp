@@ -6,11 +6,12 @@ namespace Bowsiege {
 
 using engine::Vector3;
 
-ProjectilePath::ProjectilePath(float angle, float speed, const Vector3& startPoint, float heightDiff)
+ProjectilePath::ProjectilePath(float angle, float speed, const Vector3& startPoint,
+                               float heightDiff)
     : ProjectilePath(heightDiff, angle, speed, startPoint, 1) {}
 
-ProjectilePath::ProjectilePath(float heightDiff, float angle, float speed, const Vector3& startPoint,
-                               float direction)
+ProjectilePath::ProjectilePath(float heightDiff, float angle, float speed,
+                               const Vector3& startPoint, float direction)
     : speed_(speed), startPoint_(startPoint), direction_(direction), heightDiff_(heightDiff) {
     SetAngle(angle);
 }

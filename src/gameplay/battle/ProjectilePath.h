@@ -21,7 +21,8 @@ public:
     // T = |dx| / (cos a × speed). Solvable for 0 < angle < 90 degrees and a
     // target off to the side; otherwise IsValid() is false and the path has
     // speed 0 and no drift: it drops straight down from its start.
-    ProjectilePath(const engine::Vector3& startPoint, const engine::Vector3& targetPoint, float angle);
+    ProjectilePath(const engine::Vector3& startPoint, const engine::Vector3& targetPoint,
+                   float angle);
 
     // Degrees above the horizontal.
     float Angle() const { return angle_; }

@@ -34,7 +34,8 @@ int Trajectory::DotSlots() const {
 void Trajectory::Start() {
     if (!spritePrefab)
         return;
-    for (int i = 0; i < prefabCount; ++i) {
+    // A copy of a row that has started arrives with its dots already made.
+    for (int i = int(sprites.size()); i < prefabCount; ++i) {
         auto& dot = GetWorld().Instantiate(*spritePrefab, &GetTransform());
         dot.SetEnabled(false);
         sprites.emplace_back(&dot);
