@@ -9,6 +9,19 @@ namespace engine {
 
 namespace {
 World* current = nullptr;
+
+// Visits list[i] for each i while callbacks may remove entries: an entry that
+// leaves during its own visit does not make the walk skip the next one.
+// `alive` tells whether the list's owner still exists.
+template <class List, class Alive, class Visit>
+void WalkShrinking(const List& list, Alive&& alive, Visit&& visit) {
+    for (size_t i = 0; alive() && i < list.size();) {
+        auto* item = &*list[i];
+        visit(*item);
+        if (alive() && i < list.size() && &*list[i] == item)
+            ++i;
+    }
+}
 }  // namespace
 
 World::World(std::unique_ptr<Clock> clock)
@@ -35,11 +48,14 @@ World::~World() {
 }
 
 World& World::Current() {
-    if (!current) throw std::logic_error("No world is running");
+    if (!current)
+        throw std::logic_error("No world is running");
     return *current;
 }
 
-bool World::HasCurrent() { return current != nullptr; }
+bool World::HasCurrent() {
+    return current != nullptr;
+}
 
 // ---- frame -------------------------------------------------------------------
 
@@ -53,7 +69,9 @@ void World::Frame() {
     float capped = std::min(float(real), t.maximumDeltaTime);
     t.deltaTime = capped * t.timeScale;
     t.time += t.deltaTime;
-    t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+    t.smoothDeltaTime = t.frameCount == 1
+                            ? t.deltaTime
+                            : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
 
     ForEachSystem([&](WorldSystem& s) { s.BeginFrame(); });
     RunPendingStarts();
@@ -76,10 +94,12 @@ void World::Frame() {
 
     for (auto& [when, ref] : delayedDestroys_)
         if (when <= t.time)
-            if (Object* o = ref.Raw()) Destroy(*o);
+            if (Object* o = ref.Raw())
+                Destroy(*o);
     std::erase_if(delayedDestroys_, [&](auto& d) { return d.first <= t.time || !d.second.Raw(); });
     ProcessDestroys();
-    if (pendingLoad_ >= 0) LoadSceneNow(std::exchange(pendingLoad_, -1));
+    if (pendingLoad_ >= 0)
+        LoadSceneNow(std::exchange(pendingLoad_, -1));
 }
 
 void World::StepFixed() {
@@ -129,20 +149,24 @@ void World::ForEachBehaviour(void (Behaviour::*hook)()) {
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_) (b->*hook)();
+        if (b && b->started_)
+            (b->*hook)();
     }
     --iterating_;
-    if (!iterating_ && behaviourHoles_) CompactBehaviours();
+    if (!iterating_ && behaviourHoles_)
+        CompactBehaviours();
 }
 
 void World::RegisterBehaviour(Behaviour& b) {
     b.updateSlot_ = int(behaviours_.size());
     behaviours_.push_back(&b);
-    if (!b.started_) pendingStarts_.emplace_back(&b);
+    if (!b.started_)
+        pendingStarts_.emplace_back(&b);
 }
 
 void World::UnregisterBehaviour(Behaviour& b) {
-    if (b.updateSlot_ < 0) return;
+    if (b.updateSlot_ < 0)
+        return;
     behaviours_[size_t(b.updateSlot_)] = nullptr;
     b.updateSlot_ = -1;
     behaviourHoles_ = true;
@@ -151,7 +175,8 @@ void World::UnregisterBehaviour(Behaviour& b) {
 void World::CompactBehaviours() {
     size_t out = 0;
     for (Behaviour* b : behaviours_) {
-        if (!b) continue;
+        if (!b)
+            continue;
         b->updateSlot_ = int(out);
         behaviours_[out++] = b;
     }
@@ -162,41 +187,60 @@ void World::CompactBehaviours() {
 // ---- lifecycle ---------------------------------------------------------------
 
 void World::Reconcile(SceneObject& object) {
-    if (activationSuspended_) return;
+    if (activationSuspended_)
+        return;
+    // Callbacks may destroy this object, its components or children, or add
+    // more; a second visit of anything does nothing.
     Ref<SceneObject> self(&object);
-    for (size_t i = 0; i < object.components_.size() && self; ++i)
-        ReconcileComponent(*object.components_[i]);
-    // Callbacks may change the children; indices stay valid and a second visit does nothing.
-    const auto& children = object.GetTransform().Children();
-    for (size_t i = 0; i < children.size() && self; ++i) Reconcile(children[i]->Owner());
+    auto alive = [&] { return bool(self); };
+    WalkShrinking(object.components_, alive, [&](Component& c) { ReconcileComponent(c); });
+    if (!self)
+        return;
+    WalkShrinking(object.GetTransform().children_, alive,
+                  [&](Transform& child) { Reconcile(child.Owner()); });
 }
 
 void World::ReconcileComponent(Component& c) {
-    if (activationSuspended_ || c.destroyed_) return;
+    if (activationSuspended_ || c.destroyed_)
+        return;
     SceneObject& o = c.Owner();
+    Ref<Component> self(&c);  // a hook may destroy the component or its object
     if (o.activeInHierarchy_ && !c.awakened_) {
         c.awakened_ = true;
         c.Awake();
+        if (!self)
+            return;
     }
     bool active = o.activeInHierarchy_ && !c.destroyed_;
     bool wanted = active && c.enabled_;
     Behaviour* behaviour = c.behaviour_;
     if (wanted && !c.enabledState_) {
         c.enabledState_ = true;
-        if (behaviour) RegisterBehaviour(*behaviour);
+        if (behaviour)
+            RegisterBehaviour(*behaviour);
         c.OnEnable();
     } else if (!wanted && c.enabledState_) {
         c.enabledState_ = false;
-        if (behaviour) UnregisterBehaviour(*behaviour);
+        if (behaviour)
+            UnregisterBehaviour(*behaviour);
         c.OnDisable();
     }
+    if (!self)
+        return;
     // Deactivating the object stops its routines; disabling the component does not.
-    if (!o.activeInHierarchy_ && behaviour) behaviour->StopAllRoutines();
+    if (!o.activeInHierarchy_ && behaviour)
+        behaviour->StopAllRoutines();
 }
 
 // ---- objects -----------------------------------------------------------------
 
 SceneObject& World::NewObject(std::string name, Scene& scene, Transform* parent) {
+    if (parent && parent->Owner().destroyed_) {
+        Log::Error("Cannot put '" + name + "' under '" + parent->Owner().Name() +
+                   "', which is being destroyed; '" + name +
+                   "' is made at the root of the scene instead");
+        parent = nullptr;
+    }
     auto object = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& ref = *object;
     ref.storeSlot_ = objects_.size();
@@ -217,7 +261,9 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
-SceneObject& World::CreateTemplate(std::string name) { return NewObject(std::move(name), *templates_, nullptr); }
+SceneObject& World::CreateTemplate(std::string name) {
+    return NewObject(std::move(name), *templates_, nullptr);
+}
 
 SceneObject& World::CloneTree(const SceneObject& source, Scene& scene, Transform* parent) {
     SceneObject& copy = NewObject(source.Name(), scene, parent);
@@ -235,18 +281,21 @@ SceneObject& World::CloneTree(const SceneObject& source, Scene& scene, Transform
     t.children_.reserve(s.Children().size());
     for (size_t i = 1; i < source.components_.size(); ++i) {
         const Component& c = *source.components_[i];
-        if (c.destroyed_) continue;
+        if (c.destroyed_)
+            continue;
         auto clone = c.Clone();
         clone->owner_ = &copy;
         copy.components_.push_back(std::move(clone));
     }
     for (Transform* child : s.Children())
-        if (!child->Owner().destroyed_) CloneTree(child->Owner(), scene, &t);
+        if (!child->Owner().destroyed_)
+            CloneTree(child->Owner(), scene, &t);
     return copy;
 }
 
 const SceneObject& World::SourceOf(const Object& original) {
-    if (auto* object = dynamic_cast<const SceneObject*>(&original)) return *object;
+    if (auto* object = dynamic_cast<const SceneObject*>(&original))
+        return *object;
     return static_cast<const Component&>(original).Owner();
 }
 
@@ -260,10 +309,14 @@ SceneObject& World::CloneRoot(const Object& original, Object*& copyOfOriginal) {
     return root;
 }
 
-void World::PlaceCopy(SceneObject& copy, const SceneObject&) { copy.GetTransform().Invalidate(); }
+void World::PlaceCopy(SceneObject& copy, const SceneObject&) {
+    copy.GetTransform().Invalidate();
+}
 
-void World::PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent, bool keepWorldPose) {
-    if (!parent) return PlaceCopy(copy, original);
+void World::PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent,
+                      bool keepWorldPose) {
+    if (!parent)
+        return PlaceCopy(copy, original);
     Transform& t = copy.GetTransform();
     t.SetParent(parent, false);
     if (keepWorldPose) {
@@ -279,7 +332,8 @@ void World::PlaceCopy(SceneObject& copy, const SceneObject&, const Vector3& posi
 
 void World::PlaceCopy(SceneObject& copy, const SceneObject& original, const Vector3& position,
                       const Quaternion& rotation, Transform* parent) {
-    if (parent) copy.GetTransform().SetParent(parent, false);
+    if (parent)
+        copy.GetTransform().SetParent(parent, false);
     PlaceCopy(copy, original, position, rotation);
 }
 
@@ -288,7 +342,8 @@ SceneObject& World::Instantiate(const SceneObject& original) {
     return InstantiatePlaced(original, copy);
 }
 
-SceneObject& World::Instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose) {
+SceneObject& World::Instantiate(const SceneObject& original, Transform* parent,
+                                bool keepWorldPose) {
     Object* copy = nullptr;
     return InstantiatePlaced(original, copy, parent, keepWorldPose);
 }
@@ -308,11 +363,13 @@ SceneObject& World::Instantiate(const SceneObject& original, const Vector3& posi
 void World::DontDestroyOnLoad(SceneObject& object) {
     Transform& t = object.GetTransform();
     if (t.Parent()) {
-        Log::Warning("DontDestroyOnLoad only works for root objects; '" + object.Name() + "' has a parent");
+        Log::Warning("DontDestroyOnLoad only works for root objects; '" + object.Name() +
+                     "' has a parent");
         return;
     }
     Scene* scene = object.GetScene();
-    if (scene == persistentScene_ || !scene || !scene->IsLoaded()) return;
+    if (scene == persistentScene_ || !scene || !scene->IsLoaded())
+        return;
     t.LeaveSiblings();
     persistentScene_->roots_.push_back(&t);
     object.RefreshHierarchy(persistentScene_);
@@ -320,33 +377,40 @@ void World::DontDestroyOnLoad(SceneObject& object) {
 
 // ---- destruction -------------------------------------------------------------
 
+bool World::CanDestroy(const Object& object) {
+    auto* o = dynamic_cast<const SceneObject*>(&object);
+    auto* c = o ? nullptr : dynamic_cast<const Component*>(&object);
+    if (o ? o->IsTemplate() : !c || c->Owner().IsTemplate()) {
+        Log::Error("Cannot destroy '" + object.Name() +
+                   "': assets and templates live as long as the world");
+        return false;
+    }
+    if (c && dynamic_cast<const Transform*>(c)) {
+        Log::Error("A Transform cannot be destroyed; destroy its scene object '" +
+                   c->Owner().Name() + "' instead");
+        return false;
+    }
+    return true;
+}
+
 void World::Destroy(Object& object, float delay) {
-    if (delay > 0) {
-        delayedDestroys_.emplace_back(time_.time + delay, RefBase(&object));
+    if (!CanDestroy(object))
         return;
-    }
-    if (auto* o = dynamic_cast<SceneObject*>(&object)) {
+    if (delay > 0)
+        delayedDestroys_.emplace_back(time_.time + delay, RefBase(&object));
+    else if (auto* o = dynamic_cast<SceneObject*>(&object))
         pendingObjectDestroys_.emplace_back(o);
-    } else if (auto* c = dynamic_cast<Component*>(&object)) {
-        if (dynamic_cast<Transform*>(c)) {
-            Log::Error("A Transform cannot be destroyed; destroy its scene object '" + c->Owner().Name() +
-                       "' instead");
-            return;
-        }
-        pendingComponentDestroys_.emplace_back(c);
-    } else {
-        auto it = std::find_if(assets_.begin(), assets_.end(), [&](auto& a) { return a.get() == &object; });
-        if (it != assets_.end()) assets_.erase(it);
-    }
+    else
+        pendingComponentDestroys_.emplace_back(static_cast<Component*>(&object));
 }
 
 void World::DestroyImmediate(Object& object) {
+    if (!CanDestroy(object))
+        return;
     if (auto* o = dynamic_cast<SceneObject*>(&object))
         DestroyObjectNow(*o);
-    else if (auto* c = dynamic_cast<Component*>(&object); c && !dynamic_cast<Transform*>(c))
-        DestroyComponentNow(*c);
     else
-        Destroy(object);
+        DestroyComponentNow(static_cast<Component&>(object));
 }
 
 void World::ProcessDestroys() {
@@ -354,55 +418,84 @@ void World::ProcessDestroys() {
         auto components = std::move(pendingComponentDestroys_);
         pendingComponentDestroys_.clear();
         for (auto& c : components)
-            if (c) DestroyComponentNow(*c);
+            if (c)
+                DestroyComponentNow(*c);
         auto objects = std::move(pendingObjectDestroys_);
         pendingObjectDestroys_.clear();
         for (auto& o : objects)
-            if (o) DestroyObjectNow(*o);
+            if (o)
+                DestroyObjectNow(*o);
     }
 }
 
 void World::RetireComponent(Component& c) {
-    if (c.destroyed_) return;
+    if (c.destroyed_)
+        return;
     if (c.enabledState_) {
+        Ref<Component> self(&c);  // OnDisable may destroy it (or its object) first
         c.enabledState_ = false;
-        if (c.behaviour_) UnregisterBehaviour(*c.behaviour_);
+        if (c.behaviour_)
+            UnregisterBehaviour(*c.behaviour_);
         c.OnDisable();
+        if (!self || c.destroyed_)
+            return;
     }
-    if (c.behaviour_) c.behaviour_->StopAllRoutines();
+    if (c.behaviour_)
+        c.behaviour_->StopAllRoutines();
     c.destroyed_ = true;
-    if (c.awakened_) c.OnDestroy();
+    if (c.awakened_)
+        c.OnDestroy();
 }
 
 void World::DestroyComponentNow(Component& c) {
-    if (c.destroyed_) return;
+    if (c.destroyed_)
+        return;
+    Ref<Component> self(&c);
     RetireComponent(c);
+    if (!self)
+        return;
     auto& list = c.Owner().components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 void World::DestroyObjectNow(SceneObject& object) {
-    if (object.destroyed_) return;
-    // Callbacks first, for the whole tree, while every object still exists.
+    if (object.destroyed_)
+        return;
+    // The tree is fixed here: it takes no new children from now on, and the
+    // ones that leave it during the callbacks still go with it.
     std::vector<SceneObject*> tree;
     std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        if (o->destroyed_) continue;
         o->destroyed_ = true;
         tree.push_back(o);
-        for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->Owner());
+        auto& children = o->GetTransform().children_;
+        for (Transform* child : children) {
+            if (child->Owner().destroyed_)
+                child->parent_ =
+                    nullptr;  // left another dying tree for this one; that teardown frees it
+            else
+                stack.push_back(&child->Owner());
+        }
+        std::erase_if(children, [](Transform* child) { return !child->parent_; });
     }
+    // Callbacks first, for the whole tree, while every object still exists.
+    for (SceneObject* o : tree) o->activeInHierarchy_ = false;
+    for (SceneObject* o : tree)
+        WalkShrinking(
+            o->components_, [] { return true; }, [&](Component& c) { RetireComponent(c); });
+    // Unlink whatever hangs outside the tree now (the root, and children that
+    // moved out), then free the tree leaves first.
     for (SceneObject* o : tree) {
-        o->activeInHierarchy_ = false;
-        for (size_t i = 0; i < o->components_.size(); ++i) RetireComponent(*o->components_[i]);
+        Transform& t = o->GetTransform();
+        if (!t.parent_ || !t.parent_->Owner().destroyed_) {
+            t.LeaveSiblings();
+            t.parent_ = nullptr;
+        }
     }
-    // Unlink the root, then free the tree leaves first.
-    Transform& t = object.GetTransform();
-    t.LeaveSiblings();
-    t.parent_ = nullptr;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         size_t slot = (*it)->storeSlot_;
         std::swap(objects_[slot], objects_.back());
@@ -417,26 +510,39 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder
     sceneRegistry_[buildIndex] = SceneEntry{std::move(name), std::move(builder)};
 }
 
+bool World::IsRegistered(int buildIndex) const {
+    if (sceneRegistry_.count(buildIndex))
+        return true;
+    std::string index = std::to_string(buildIndex);
+    Log::Error("Scene with build index " + index +
+               " is not registered; register it first with World::RegisterScene(" + index +
+               ", name, builder)");
+    return false;
+}
+
 void World::LoadScene(int buildIndex) {
-    if (!sceneRegistry_.count(buildIndex)) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
-        return;
-    }
-    pendingLoad_ = buildIndex;
+    if (IsRegistered(buildIndex))
+        pendingLoad_ = buildIndex;
 }
 
 void World::UnloadScene(Scene& scene) {
-    // Last root first: each one then leaves the end of the list, which costs nothing to shorten.
-    std::vector<Transform*> roots(scene.Roots());
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyObjectNow((*it)->Owner());
+    // Last root first: each one then leaves the end of the list, which costs
+    // nothing to shorten. The list is read afresh after every teardown, whose
+    // callbacks may destroy other roots or make new ones.
+    auto& roots = scene.roots_;
+    for (size_t i = roots.size(); i > 0;) {
+        SceneObject& o = roots[--i]->Owner();
+        if (o.destroyed_)
+            continue;  // its teardown is already under way
+        DestroyObjectNow(o);
+        i = roots.size();
+    }
 }
 
 void World::LoadSceneNow(int buildIndex) {
-    auto it = sceneRegistry_.find(buildIndex);
-    if (it == sceneRegistry_.end()) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+    if (!IsRegistered(buildIndex))
         return;
-    }
+    auto it = sceneRegistry_.find(buildIndex);
     UnloadScene(*active_);
     ProcessDestroys();
     active_ = std::make_unique<Scene>(it->second.name, buildIndex, Scene::Kind::Loaded);
@@ -446,8 +552,11 @@ void World::LoadSceneNow(int buildIndex) {
     ++activationSuspended_;
     it->second.builder(*active_);
     --activationSuspended_;
-    for (Transform* root : std::vector<Transform*>(active_->Roots()))
-        if (!root->Owner().destroyed_) Reconcile(root->Owner());
+    std::vector<Ref<SceneObject>> roots;
+    for (Transform* root : active_->Roots()) roots.emplace_back(&root->Owner());
+    for (auto& root : roots)
+        if (root && !root->destroyed_)
+            Reconcile(*root);
 }
 
 // ---- application -------------------------------------------------------------
@@ -456,11 +565,13 @@ void World::SetApplicationPaused(bool paused) {
     std::vector<Ref<Component>> targets;
     VisitLoaded(false, [&](SceneObject& o) {
         for (auto& c : o.components_)
-            if (c->enabledState_) targets.emplace_back(c.get());
+            if (c->enabledState_)
+                targets.emplace_back(c.get());
         return true;
     });
     for (auto& c : targets)
-        if (c) c->OnApplicationPause(paused);
+        if (c)
+            c->OnApplicationPause(paused);
 }
 
 // ---- shorthands --------------------------------------------------------------
@@ -468,8 +579,14 @@ void World::SetApplicationPaused(bool paused) {
 SceneObject& CreateObject(std::string name, Transform* parent) {
     return World::Current().CreateObject(std::move(name), parent);
 }
-void Destroy(Object& object, float delay) { World::Current().Destroy(object, delay); }
-void DontDestroyOnLoad(SceneObject& object) { World::Current().DontDestroyOnLoad(object); }
-void LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
+void Destroy(Object& object, float delay) {
+    World::Current().Destroy(object, delay);
+}
+void DontDestroyOnLoad(SceneObject& object) {
+    World::Current().DontDestroyOnLoad(object);
+}
+void LoadScene(int buildIndex) {
+    World::Current().LoadScene(buildIndex);
+}
 
 }  // namespace engine

@@ -61,14 +61,15 @@ public:
     SceneObject& CreateTemplate(std::string name);
     // Copies are named after the original with "(Clone)" appended; their children keep their names.
     SceneObject& Instantiate(const SceneObject& original);
-    SceneObject& Instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose = false);
-    SceneObject& Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation);
-    SceneObject& Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
-                             Transform* parent);
+    SceneObject& Instantiate(const SceneObject& original, Transform* parent,
+                             bool keepWorldPose = false);
+    SceneObject& Instantiate(const SceneObject& original, const Vector3& position,
+                             const Quaternion& rotation);
+    SceneObject& Instantiate(const SceneObject& original, const Vector3& position,
+                             const Quaternion& rotation, Transform* parent);
     // Copies the component's object and returns the matching component of the copy.
     template <class T, class... Place>
-        requires std::is_base_of_v<Component, T>
-    T& Instantiate(const T& component, Place&&... place) {
+    requires std::is_base_of_v<Component, T> T& Instantiate(const T& component, Place&&... place) {
         Object* copy = nullptr;
         InstantiatePlaced(component, copy, std::forward<Place>(place)...);
         return *static_cast<T*>(copy);
@@ -112,7 +113,8 @@ public:
     std::vector<T*> FindAssetsOfType() const {
         std::vector<T*> out;
         for (auto& a : assets_)
-            if (auto* t = dynamic_cast<T*>(a.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(a.get()))
+                out.push_back(t);
         return out;
     }
 
@@ -134,7 +136,8 @@ public:
     template <class T>
     T& System() {
         auto it = systemsByType_.find(typeid(T));
-        if (it != systemsByType_.end()) return *static_cast<T*>(it->second);
+        if (it != systemsByType_.end())
+            return *static_cast<T*>(it->second);
         auto system = std::make_unique<T>(*this);
         T& ref = *system;
         systemsByType_[typeid(T)] = &ref;
@@ -152,7 +155,8 @@ public:
     void VisitLoaded(bool includeInactive, F&& visit) {
         for (Scene* scene : {activeScene_, persistentScene_})
             for (Transform* root : std::vector<Transform*>(scene->Roots()))
-                if (!VisitTree(root->Owner(), includeInactive, visit)) return;
+                if (!VisitTree(root->Owner(), includeInactive, visit))
+                    return;
     }
 
 private:
@@ -163,10 +167,13 @@ private:
 
     template <class F>
     bool VisitTree(SceneObject& o, bool includeInactive, F& visit) {
-        if (o.destroyed_ || (!includeInactive && !o.activeInHierarchy_)) return true;
-        if (!visit(o)) return false;
+        if (o.destroyed_ || (!includeInactive && !o.activeInHierarchy_))
+            return true;
+        if (!visit(o))
+            return false;
         for (Transform* child : o.GetTransform().Children())
-            if (!VisitTree(child->Owner(), includeInactive, visit)) return false;
+            if (!VisitTree(child->Owner(), includeInactive, visit))
+                return false;
         return true;
     }
 
@@ -186,7 +193,8 @@ private:
     }
     static const SceneObject& SourceOf(const Object& original);
     void PlaceCopy(SceneObject& copy, const SceneObject& original);
-    void PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent, bool keepWorldPose = false);
+    void PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent,
+                   bool keepWorldPose = false);
     void PlaceCopy(SceneObject& copy, const SceneObject& original, const Vector3& position,
                    const Quaternion& rotation);
     void PlaceCopy(SceneObject& copy, const SceneObject& original, const Vector3& position,
@@ -201,11 +209,14 @@ private:
     void RunPendingStarts();
     void ForEachBehaviour(void (Behaviour::*hook)());
 
+    // Assets, templates and transforms are refused with an error.
+    static bool CanDestroy(const Object& object);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void RetireComponent(Component& component);
     void ProcessDestroys();
     void UnloadScene(Scene& scene);
+    bool IsRegistered(int buildIndex) const;
 
     void StepFixed();
     template <class F>
@@ -249,7 +260,8 @@ private:
 SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
 void Destroy(Object& object, float delay = 0);
 inline void Destroy(Object* object, float delay = 0) {
-    if (object) Destroy(*object, delay);
+    if (object)
+        Destroy(*object, delay);
 }
 void DontDestroyOnLoad(SceneObject& object);
 void LoadScene(int buildIndex);
@@ -259,8 +271,7 @@ SceneObject& Instantiate(const SceneObject& original, Args&&... args) {
     return World::Current().Instantiate(original, std::forward<Args>(args)...);
 }
 template <class T, class... Args>
-    requires std::is_base_of_v<Component, T>
-T& Instantiate(const T& component, Args&&... args) {
+requires std::is_base_of_v<Component, T> T& Instantiate(const T& component, Args&&... args) {
     return World::Current().Instantiate(component, std::forward<Args>(args)...);
 }
 template <class T>

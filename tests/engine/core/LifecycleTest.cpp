@@ -37,7 +37,8 @@ TEST_F(Lifecycle, AwakeAndEnableAtOnceThenStartBeforeFirstUpdate) {
     o.AddComponent<Recorder>();
     EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                                 "r.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentIsAwakenedButNotStartedUntilEnabled) {
@@ -52,12 +53,14 @@ TEST_F(Lifecycle, DisabledComponentIsAwakenedButNotStartedUntilEnabled) {
     EXPECT_EQ(journal.size(), 1u);
     r.SetEnabled(true);
     Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                                 "r.LateUpdate"}));
     journal.clear();
     r.SetEnabled(false);
     r.SetEnabled(true);
     Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update", "r.LateUpdate"}))
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update", "r.LateUpdate"}))
         << "Start runs once only";
 }
 
@@ -77,5 +80,38 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(recorderRef);
     EXPECT_EQ(recorderRef.Id(), recorderId) << "an empty reference still names what it pointed at";
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, EnabledThenDeactivatedBeforeItsFirstFrameItDoesNotStart) {
+    struct Case {
+        const char* what;
+        bool startsDisabled;
+        bool deactivateParent;
+    };
+    const Case cases[] = {
+        {"added enabled, object deactivated", false, false},
+        {"enabled later, object deactivated", true, false},
+        {"added enabled, parent deactivated", false, true},
+    };
+    for (const Case& c : cases) {
+        SceneObject& parent = Make("parent");
+        SceneObject& o = Make("o", &parent.GetTransform());
+        auto& r = o.AddComponent<Recorder>();
+        if (c.startsDisabled) {
+            r.SetEnabled(false);
+            r.SetEnabled(true);
+        }
+        (c.deactivateParent ? parent : o).SetActive(false);
+        journal.clear();
+        Frames(2);
+        EXPECT_TRUE(journal.empty()) << c.what;
+        (c.deactivateParent ? parent : o).SetActive(true);
+        Frames(1);
+        EXPECT_EQ(journal,
+                  (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}))
+            << c.what << ": it starts once it is active again";
+        world.DestroyImmediate(parent);
+    }
 }
