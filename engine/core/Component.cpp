@@ -10,35 +10,24 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return owner_->GetTransform();
-}
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
-World& Component::GetWorld() const {
-    return owner_->GetWorld();
-}
+World& Component::GetWorld() const { return owner_->GetWorld(); }
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled)
-        return;
+    if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_)
-        owner_->GetWorld().ReconcileComponent(*this);
+    if (owner_) owner_->GetWorld().ReconcileComponent(*this);
 }
 
-Behaviour::Behaviour() {
-    behaviour_ = this;
-}
+Behaviour::Behaviour() { behaviour_ = this; }
 
-Behaviour::Behaviour(const Behaviour& other) : Component(other) {
-    behaviour_ = this;
-}
+Behaviour::Behaviour(const Behaviour& other) : Component(other) { behaviour_ = this; }
 
 Behaviour::~Behaviour() {
     // Owned routines may hold this behaviour; they die with it.
     for (auto& task : routines_)
-        if (!task->done && !task->stopped)
-            task->stopped = true;
+        if (!task->done && !task->stopped) task->stopped = true;
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
@@ -51,9 +40,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return RoutineHandle(task);
 }
 
-void Behaviour::StopRoutine(const RoutineHandle& handle) {
-    GetWorld().Routines().Stop(*this, handle);
-}
+void Behaviour::StopRoutine(const RoutineHandle& handle) { GetWorld().Routines().Stop(*this, handle); }
 
 void Behaviour::StopAllRoutines() {
     auto tasks = std::move(routines_);

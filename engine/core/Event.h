@@ -43,14 +43,12 @@ public:
     size_t Count() const { return handlers_.size() - removed_; }
 
     void Raise(Args... args) {
-        if (Empty())
-            return;
+        if (Empty()) return;
         ++raising_;
         // Elements of a deque stay in place while handlers append to it.
         size_t count = handlers_.size();
         for (size_t i = 0; i < count; ++i)
-            if (!handlers_[i].removed)
-                handlers_[i].handler(args...);
+            if (!handlers_[i].removed) handlers_[i].handler(args...);
         --raising_;
         Compact();
     }
@@ -63,8 +61,7 @@ private:
         bool removed;
     };
     void Compact() {
-        if (raising_ || removed_ == 0)
-            return;
+        if (raising_ || removed_ == 0) return;
         std::erase_if(handlers_, [](const Entry& e) { return e.removed; });
         removed_ = 0;
     }

@@ -11,12 +11,9 @@ LogLevel minimum = LogLevel::Info;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
     }
     return "?";
 }
@@ -26,14 +23,11 @@ void Log::Write(LogLevel level, std::string_view text) {
         sink->Write(level, text);
         return;
     }
-    if (level < minimum)
-        return;
+    if (level < minimum) return;
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
 }
 
-void Log::SetMinimumLevel(LogLevel level) {
-    minimum = level;
-}
+void Log::SetMinimumLevel(LogLevel level) { minimum = level; }
 
 LogSink* Log::SetSink(LogSink* newSink) {
     LogSink* old = sink;
@@ -42,26 +36,20 @@ LogSink* Log::SetSink(LogSink* newSink) {
 }
 
 LogCapture::LogCapture() : previous_(Log::SetSink(this)) {}
-LogCapture::~LogCapture() {
-    Log::SetSink(previous_);
-}
+LogCapture::~LogCapture() { Log::SetSink(previous_); }
 
-void LogCapture::Write(LogLevel level, std::string_view text) {
-    entries_.push_back({level, std::string(text)});
-}
+void LogCapture::Write(LogLevel level, std::string_view text) { entries_.push_back({level, std::string(text)}); }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (auto& e : entries_)
-        if (e.level == level && e.text == text)
-            return true;
+        if (e.level == level && e.text == text) return true;
     return false;
 }
 
 size_t LogCapture::Count(LogLevel level, std::string_view fragment) const {
     size_t n = 0;
     for (auto& e : entries_)
-        if (e.level == level && e.text.find(fragment) != std::string::npos)
-            ++n;
+        if (e.level == level && e.text.find(fragment) != std::string::npos) ++n;
     return n;
 }
 

@@ -16,8 +16,7 @@ Quaternion Euler(const Vector3& d) {
 namespace {
 float Wrap360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
-    if (r < 0)
-        r += 360.0f;
+    if (r < 0) r += 360.0f;
     return r >= 360.0f ? 0.0f : r;
 }
 }  // namespace
@@ -40,8 +39,7 @@ Vector3 EulerAngles(const Quaternion& q) {
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
-    if (glm::dot(forward, forward) < 1e-12f)
-        return Identity();
+    if (glm::dot(forward, forward) < 1e-12f) return Identity();
     Vector3 f = glm::normalize(forward);
     Vector3 r = glm::cross(up, f);
     if (glm::dot(r, r) < 1e-12f) {
@@ -59,42 +57,29 @@ float Angle(const Quaternion& a, const Quaternion& b) {
     return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * RAD2DEG;
 }
 
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-float InverseLerp(float a, float b, float v) {
-    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
-}
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
 
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta)
-        return target;
+    if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Repeat(float t, float length) {
-    return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 float DeltaAngle(float current, float target) {
     float d = Repeat(target - current, 360.0f);
     return d > 180.0f ? d - 360.0f : d;
 }
 
-float LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
+float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
 namespace {
 // One spring for scalars and vectors; `Overshot` tells when the step went past the target.
 template <class T, class Overshot>
-T Damp(const T& current, const T& target, T& velocity, float smoothTime, float deltaTime,
-       Overshot overshot) {
-    if (deltaTime <= 0)
-        return current;
+T Damp(const T& current, const T& target, T& velocity, float smoothTime, float deltaTime, Overshot overshot) {
+    if (deltaTime <= 0) return current;
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -116,11 +101,10 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
                 [](float wanted, float past) { return (wanted > 0) == (past > 0); });
 }
 
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                   float smoothTime, float deltaTime) {
-    return Damp(
-        current, target, velocity, smoothTime, deltaTime,
-        [](const Vector3& wanted, const Vector3& past) { return glm::dot(wanted, past) > 0; });
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                   float deltaTime) {
+    return Damp(current, target, velocity, smoothTime, deltaTime,
+                [](const Vector3& wanted, const Vector3& past) { return glm::dot(wanted, past) > 0; });
 }
 
 }  // namespace engine::math

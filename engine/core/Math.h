@@ -21,15 +21,11 @@ inline const Vector3 FORWARD{0, 0, 1};
 inline const Vector3 UP{0, 1, 0};
 inline const Vector3 RIGHT{1, 0, 0};
 
-inline Quaternion Identity() {
-    return Quaternion(1, 0, 0, 0);
-}
+inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 
 // Euler angles in degrees, applied z first, then x, then y.
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) {
-    return Euler(Vector3(x, y, z));
-}
+inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
 // The inverse of Euler, each angle in [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
@@ -48,8 +44,8 @@ float Repeat(float t, float length);
 // Critically damped smoothing towards a target, carrying `velocity` between
 // calls; never passes the target. smoothTime is roughly the time to reach it.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                   float smoothTime, float deltaTime);
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                   float deltaTime);
 
 }  // namespace math
 }  // namespace engine

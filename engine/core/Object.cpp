@@ -18,21 +18,16 @@ thread_local CloneContext* activeContext = nullptr;
 }  // namespace
 
 Object::Object(std::string name)
-    : name_(std::move(name)),
-      handle_(std::make_shared<ObjectHandle>(ObjectHandle{this, NewId()})) {}
+    : name_(std::move(name)), handle_(std::make_shared<ObjectHandle>(ObjectHandle{this, NewId()})) {}
 
 Object::Object(const Object& other)
     : name_(other.name_), handle_(std::make_shared<ObjectHandle>(ObjectHandle{this, NewId()})) {
-    if (activeContext)
-        activeContext->Map(other, *this);
+    if (activeContext) activeContext->Map(other, *this);
 }
 
-Object::~Object() {
-    handle_->object = nullptr;
-}
+Object::~Object() { handle_->object = nullptr; }
 
-CloneContext::CloneContext()
-    : previous_(activeContext), depth_(activeContext ? activeContext->depth_ + 1 : 1) {
+CloneContext::CloneContext() : previous_(activeContext), depth_(activeContext ? activeContext->depth_ + 1 : 1) {
     activeContext = this;
 }
 
@@ -42,9 +37,7 @@ CloneContext::~CloneContext() {
     activeContext = previous_;
 }
 
-CloneContext* CloneContext::Active() {
-    return activeContext;
-}
+CloneContext* CloneContext::Active() { return activeContext; }
 
 CloneContext* CloneContext::AtDepth(uint32_t depth) {
     CloneContext* c = activeContext;
@@ -54,14 +47,11 @@ CloneContext* CloneContext::AtDepth(uint32_t depth) {
 
 void CloneContext::Map(const Object& source, const Object& copy) {
     ObjectHandle* h = source.Handle().get();
-    if (!h->copy)
-        sources_.push_back(h);
+    if (!h->copy) sources_.push_back(h);
     h->copy = const_cast<Object*>(&copy);
 }
 
-Object* CloneContext::CopyOf(const Object& source) const {
-    return source.Handle()->copy;
-}
+Object* CloneContext::CopyOf(const Object& source) const { return source.Handle()->copy; }
 
 void CloneContext::Note(RefBase& ref) {
     copiedRefs_.push_back(&ref);
@@ -85,14 +75,11 @@ void CloneContext::ForgetAll() {
 
 void CloneContext::Remap() {
     for (RefBase* ref : copiedRefs_)
-        if (ref->handle_ && ref->handle_->copy)
-            ref->handle_ = ref->handle_->copy->Handle();
+        if (ref->handle_ && ref->handle_->copy) ref->handle_ = ref->handle_->copy->Handle();
     ForgetAll();
 }
 
-RefBase::RefBase(const RefBase& other) : handle_(other.handle_) {
-    Track();
-}
+RefBase::RefBase(const RefBase& other) : handle_(other.handle_) { Track(); }
 
 RefBase::RefBase(RefBase&& other) noexcept : handle_(std::move(other.handle_)) {
     // Takes over the other's note, so that moving Refs around (a vector growing) notes nothing new.
@@ -106,8 +93,7 @@ RefBase::RefBase(RefBase&& other) noexcept : handle_(std::move(other.handle_)) {
 }
 
 RefBase& RefBase::operator=(const RefBase& other) {
-    if (this != &other)
-        handle_ = other.handle_;
+    if (this != &other) handle_ = other.handle_;
     Track();
     return *this;
 }
@@ -119,21 +105,16 @@ RefBase& RefBase::operator=(RefBase&& other) noexcept {
 }
 
 RefBase::~RefBase() {
-    if (!slot_)
-        return;
-    if (CloneContext* context = CloneContext::AtDepth(depth_))
-        context->Forget(*this);
+    if (!slot_) return;
+    if (CloneContext* context = CloneContext::AtDepth(depth_)) context->Forget(*this);
 }
 
 void RefBase::Track() {
-    if (!activeContext)
-        return;
+    if (!activeContext) return;
     if (slot_) {
-        if (depth_ == activeContext->depth_)
-            return;
+        if (depth_ == activeContext->depth_) return;
         // Noted by an outer copy: the innermost one, running now, takes it over.
-        if (CloneContext* outer = CloneContext::AtDepth(depth_))
-            outer->Forget(*this);
+        if (CloneContext* outer = CloneContext::AtDepth(depth_)) outer->Forget(*this);
     }
     activeContext->Note(*this);
 }

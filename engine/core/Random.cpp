@@ -30,17 +30,12 @@ uint32_t Random::Next() {
     return state[3];
 }
 
-float Random::Value() {
-    return float(Next() & 0x7FFFFF) / float(0x7FFFFF);
-}
+float Random::Value() { return float(Next() & 0x7FFFFF) / float(0x7FFFFF); }
 
-float Random::Range(float min, float max) {
-    return min + (max - min) * Value();
-}
+float Random::Range(float min, float max) { return min + (max - min) * Value(); }
 
 int Random::Range(int min, int max) {
-    if (max <= min)
-        return min;
+    if (max <= min) return min;
     uint32_t span = uint32_t(int64_t(max) - int64_t(min));
     return int(int64_t(min) + int64_t(Next() % span));
 }
@@ -48,16 +43,14 @@ int Random::Range(int min, int max) {
 Vector3 Random::InsideUnitSphere() {
     for (;;) {
         Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (glm::dot(p, p) <= 1.0f)
-            return p;
+        if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
 
 Vector2 Random::InsideUnitCircle() {
     for (;;) {
         Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (glm::dot(p, p) <= 1.0f)
-            return p;
+        if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
 
@@ -65,8 +58,7 @@ Quaternion Random::RotationUniform() {
     for (;;) {
         Vector4 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
         float l = glm::dot(v, v);
-        if (l > 1e-4f && l <= 1.0f)
-            return glm::normalize(Quaternion(v.w, v.x, v.y, v.z));
+        if (l > 1e-4f && l <= 1.0f) return glm::normalize(Quaternion(v.w, v.x, v.y, v.z));
     }
 }
 
@@ -77,9 +69,7 @@ constexpr int32_t MBIG = std::numeric_limits<int32_t>::max();
 constexpr int32_t MSEED = 161803398;
 
 // The reference arithmetic wraps on overflow; do the same without undefined behaviour.
-int32_t WrappingSub(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) - uint32_t(b));
-}
+int32_t WrappingSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 }  // namespace
 
 SubtractiveRandom::SubtractiveRandom(int32_t seed) {
@@ -92,39 +82,31 @@ SubtractiveRandom::SubtractiveRandom(int32_t seed) {
         int ii = (21 * i) % 55;
         seedArray_[ii] = mk;
         mk = WrappingSub(mj, mk);
-        if (mk < 0)
-            mk += MBIG;
+        if (mk < 0) mk += MBIG;
         mj = seedArray_[ii];
     }
     for (int k = 1; k < 5; ++k)
         for (int i = 1; i < 56; ++i) {
             seedArray_[i] = WrappingSub(seedArray_[i], seedArray_[1 + (i + 30) % 55]);
-            if (seedArray_[i] < 0)
-                seedArray_[i] += MBIG;
+            if (seedArray_[i] < 0) seedArray_[i] += MBIG;
         }
 }
 
 int32_t SubtractiveRandom::InternalSample() {
     int locINext = inext_ + 1;
     int locINextp = inextp_ + 1;
-    if (locINext >= 56)
-        locINext = 1;
-    if (locINextp >= 56)
-        locINextp = 1;
+    if (locINext >= 56) locINext = 1;
+    if (locINextp >= 56) locINextp = 1;
     int32_t ret = WrappingSub(seedArray_[locINext], seedArray_[locINextp]);
-    if (ret == MBIG)
-        --ret;
-    if (ret < 0)
-        ret += MBIG;
+    if (ret == MBIG) --ret;
+    if (ret < 0) ret += MBIG;
     seedArray_[locINext] = ret;
     inext_ = locINext;
     inextp_ = locINextp;
     return ret;
 }
 
-double SubtractiveRandom::Sample() {
-    return InternalSample() * (1.0 / MBIG);
-}
+double SubtractiveRandom::Sample() { return InternalSample() * (1.0 / MBIG); }
 
 double SubtractiveRandom::SampleForLargeRange() {
     int32_t result = InternalSample();
@@ -135,16 +117,12 @@ double SubtractiveRandom::SampleForLargeRange() {
     return d;
 }
 
-int32_t SubtractiveRandom::Next() {
-    return InternalSample();
-}
+int32_t SubtractiveRandom::Next() { return InternalSample(); }
 
 int32_t SubtractiveRandom::Next(int32_t min, int32_t max) {
-    if (max <= min)
-        return min;
+    if (max <= min) return min;
     int64_t range = int64_t(max) - min;
-    if (range <= MBIG)
-        return int32_t(int64_t(Sample() * double(range)) + min);
+    if (range <= MBIG) return int32_t(int64_t(Sample() * double(range)) + min);
     return int32_t(int64_t(SampleForLargeRange() * double(range)) + min);
 }
 
@@ -153,45 +131,32 @@ int32_t SubtractiveRandom::Next(int32_t min, int32_t max) {
 namespace {
 // Ken Perlin's reference permutation.
 constexpr unsigned char PERMUTATION[256] = {
-    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103,
-    30,  69,  142, 8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,
-    197, 62,  94,  252, 219, 203, 117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174,
-    20,  125, 136, 171, 168, 68,  175, 74,  165, 71,  134, 139, 48,  27,  166, 77,  146, 158, 231,
-    83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,  55,  46,  245, 40,  244, 102, 143,
-    54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,  18,  169, 200, 196,
-    135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250, 124,
-    123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,
-    182, 189, 28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101,
-    155, 167, 43,  172, 9,   129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185,
-    112, 104, 218, 246, 97,  228, 251, 34,  242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,
-    51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,  181, 199, 106, 157, 184, 84,  204, 176,
-    115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114, 67,  29,  24,  72,  243,
-    141, 128, 195, 78,  66,  215, 61,  156, 180};
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,
+    69,  142, 8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,
+    94,  252, 219, 203, 117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136,
+    171, 168, 68,  175, 74,  165, 71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122,
+    60,  211, 133, 230, 220, 105, 92,  41,  55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161,
+    1,   216, 80,  73,  209, 76,  132, 187, 208, 89,  18,  169, 200, 196, 135, 130, 116, 188, 159, 86,
+    164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250, 124, 123, 5,   202, 38,  147, 118, 126,
+    255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189, 28,  42,  223, 183, 170, 213,
+    119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,   129, 22,  39,  253,
+    19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,  242, 193,
+    238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,
+    222, 114, 67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-int Perm(int i) {
-    return PERMUTATION[i & 255];
-}
-float Fade(float t) {
-    return t * t * t * (t * (t * 6 - 15) + 10);
-}
+int Perm(int i) { return PERMUTATION[i & 255]; }
+float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 float Grad(int hash, float x, float y) {
     switch (hash & 7) {
-        case 0:
-            return x + y;
-        case 1:
-            return -x + y;
-        case 2:
-            return x - y;
-        case 3:
-            return -x - y;
-        case 4:
-            return x;
-        case 5:
-            return -x;
-        case 6:
-            return y;
-        default:
-            return -y;
+        case 0: return x + y;
+        case 1: return -x + y;
+        case 2: return x - y;
+        case 3: return -x - y;
+        case 4: return x;
+        case 5: return -x;
+        case 6: return y;
+        default: return -y;
     }
 }
 }  // namespace

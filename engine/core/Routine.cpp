@@ -16,28 +16,24 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
         p.task->leaf = p.parent;
         return p.parent;
     }
-    if (p.task)
-        p.task->done = true;
+    if (p.task) p.task->done = true;
     return std::noop_coroutine();
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle_)
-            handle_.destroy();
+        if (handle_) handle_.destroy();
         handle_ = std::exchange(other.handle_, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (handle_)
-        handle_.destroy();
+    if (handle_) handle_.destroy();
 }
 
 Routine::NestedAwaiter::~NestedAwaiter() {
-    if (child)
-        child.destroy();
+    if (child) child.destroy();
 }
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
@@ -49,8 +45,7 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noe
 }
 
 void Routine::NestedAwaiter::await_resume() {
-    if (child && child.promise().exception)
-        std::rethrow_exception(child.promise().exception);
+    if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -75,15 +70,13 @@ void SuspendOn(Routine::Handle h, WaitKind kind, double seconds, std::function<b
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& task : tasks_)
-        if (task->root)
-            task->root.destroy();
+        if (task->root) task->root.destroy();
 }
 
 std::shared_ptr<RoutineTask> RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     auto task = std::make_shared<RoutineTask>();
     task->root = routine.Release();
-    if (!task->root)
-        return nullptr;
+    if (!task->root) return nullptr;
     task->leaf = task->root;
     task->owner = &owner;
     task->root.promise().task = task.get();
@@ -95,34 +88,27 @@ std::shared_ptr<RoutineTask> RoutineScheduler::Start(Behaviour& owner, Routine r
 }
 
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineTask>& task) {
-    if (!task || task->done)
-        return;
+    if (!task || task->done) return;
     task->stopped = true;
-    if (!task->running)
-        Finish(*task);
+    if (!task->running) Finish(*task);
 }
 
-void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    Stop(handle.task_.lock());
-}
+void RoutineScheduler::Stop(const RoutineHandle& handle) { Stop(handle.task_.lock()); }
 
 void RoutineScheduler::Stop(const Behaviour& caller, const RoutineHandle& handle) {
     auto task = handle.task_.lock();
     // An ended routine may have outlived its owner: read the owner only while it runs.
-    if (!task || task->done || task->stopped)
-        return;
+    if (!task || task->done || task->stopped) return;
     if (task->owner != &caller) {
-        Log::Error("StopRoutine on '" + caller.Owner().Name() +
-                   "' cannot stop a routine started by '" + task->owner->Owner().Name() +
-                   "'; call it on the behaviour that started the routine");
+        Log::Error("StopRoutine on '" + caller.Owner().Name() + "' cannot stop a routine started by '" +
+                   task->owner->Owner().Name() + "'; call it on the behaviour that started the routine");
         return;
     }
     Stop(task);
 }
 
 void RoutineScheduler::Resume(RoutineTask& task) {
-    if (task.stopped || task.done)
-        return;
+    if (task.stopped || task.done) return;
     task.running = true;
     task.leaf.resume();
     task.running = false;
@@ -138,8 +124,7 @@ void RoutineScheduler::Resume(RoutineTask& task) {
             }
         }
     }
-    if (task.done || task.stopped)
-        Finish(task);
+    if (task.done || task.stopped) Finish(task);
 }
 
 void RoutineScheduler::Finish(RoutineTask& task) {
@@ -155,18 +140,12 @@ bool RoutineScheduler::Due(const RoutineTask& task) const {
     const TimeState& time = world_.GetTimeState();
     bool laterFrame = time.frameCount > task.afterFrame;
     switch (task.wait) {
-        case WaitKind::Frame:
-            return laterFrame;
-        case WaitKind::Seconds:
-            return laterFrame && time.time >= task.wakeTime;
-        case WaitKind::RealSeconds:
-            return laterFrame && time.realtimeSinceStartup >= task.wakeTime;
-        case WaitKind::Until:
-            return laterFrame && task.until && task.until();
-        case WaitKind::EndOfFrame:
-            return true;
-        case WaitKind::PhysicsStep:
-            return time.physicsStepCount > task.afterStep;
+        case WaitKind::Frame: return laterFrame;
+        case WaitKind::Seconds: return laterFrame && time.time >= task.wakeTime;
+        case WaitKind::RealSeconds: return laterFrame && time.realtimeSinceStartup >= task.wakeTime;
+        case WaitKind::Until: return laterFrame && task.until && task.until();
+        case WaitKind::EndOfFrame: return true;
+        case WaitKind::PhysicsStep: return time.physicsStepCount > task.afterStep;
     }
     return false;
 }
@@ -177,12 +156,10 @@ void RoutineScheduler::ResumeWhere(bool (*phase)(WaitKind)) {
         // The list only shrinks below, so the task outlives its resumption even
         // when the routine starts others (which may move the list's storage).
         RoutineTask* task = tasks_[i].get();
-        if (!task->done && !task->stopped && phase(task->wait) && Due(*task))
-            Resume(*task);
+        if (!task->done && !task->stopped && phase(task->wait) && Due(*task)) Resume(*task);
     }
     std::erase_if(tasks_, [this](auto& t) {
-        if (!t->done && !t->stopped)
-            return false;
+        if (!t->done && !t->stopped) return false;
         Finish(*t);
         return true;
     });

@@ -69,9 +69,9 @@ struct RoutineTask {
     Routine::Handle leaf;  // the innermost routine that is suspended
     Behaviour* owner = nullptr;
     WaitKind wait = WaitKind::Frame;
-    double wakeTime = 0;     // game or real seconds
-    int64_t afterFrame = 0;  // resumes only in a later frame
-    int64_t afterStep = 0;   // resumes only after a later physics step
+    double wakeTime = 0;         // game or real seconds
+    int64_t afterFrame = 0;      // resumes only in a later frame
+    int64_t afterStep = 0;       // resumes only after a later physics step
     std::function<bool()> until;
     bool running = false;
     bool stopped = false;
@@ -105,23 +105,15 @@ struct Wait {
 }  // namespace detail
 
 // Resumes once this many seconds of scaled game time have passed.
-inline auto WaitSeconds(double seconds) {
-    return detail::Wait<WaitKind::Seconds>{seconds, {}};
-}
+inline auto WaitSeconds(double seconds) { return detail::Wait<WaitKind::Seconds>{seconds, {}}; }
 // Resumes once this many seconds of real time have passed, whatever the time scale.
 inline auto WaitRealSeconds(double seconds) {
     return detail::Wait<WaitKind::RealSeconds>{seconds, {}};
 }
-inline auto NextFrame() {
-    return detail::Wait<WaitKind::Frame>{};
-}
+inline auto NextFrame() { return detail::Wait<WaitKind::Frame>{}; }
 // Resumes after this frame has been rendered.
-inline auto EndOfFrame() {
-    return detail::Wait<WaitKind::EndOfFrame>{};
-}
-inline auto NextPhysicsStep() {
-    return detail::Wait<WaitKind::PhysicsStep>{};
-}
+inline auto EndOfFrame() { return detail::Wait<WaitKind::EndOfFrame>{}; }
+inline auto NextPhysicsStep() { return detail::Wait<WaitKind::PhysicsStep>{}; }
 // Checks the condition once a frame, from the next frame on.
 inline auto WaitUntil(std::function<bool()> condition) {
     return detail::Wait<WaitKind::Until>{0, std::move(condition)};

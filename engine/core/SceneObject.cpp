@@ -18,9 +18,7 @@ SceneObject::~SceneObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-bool SceneObject::IsTemplate() const {
-    return scene_ && scene_->GetKind() == Scene::Kind::Templates;
-}
+bool SceneObject::IsTemplate() const { return scene_ && scene_->GetKind() == Scene::Kind::Templates; }
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -31,8 +29,7 @@ void SceneObject::SetLayer(int layer) {
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active)
-        return;
+    if (activeSelf_ == active) return;
     activeSelf_ = active;
     RefreshHierarchy(scene_);
     world_->Reconcile(*this);

@@ -45,8 +45,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get()))
-                    return t;
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -54,20 +53,16 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get()))
-                    out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && !IsTemplate())
-            return nullptr;
-        if (auto* t = GetComponent<T>())
-            return t;
+        if (!includeInactive && !activeInHierarchy_ && !IsTemplate()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
         for (Transform* child : transform_->Children())
-            if (auto* t = child->Owner().GetComponentInChildren<T>(includeInactive))
-                return t;
+            if (auto* t = child->Owner().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
@@ -80,8 +75,7 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = transform_; t; t = t->Parent())
-            if (auto* c = t->Owner().GetComponent<T>())
-                return c;
+            if (auto* c = t->Owner().GetComponent<T>()) return c;
         return nullptr;
     }
 
@@ -94,8 +88,7 @@ private:
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_ && !IsTemplate())
-            return;
+        if (!includeInactive && !activeInHierarchy_ && !IsTemplate()) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (Transform* child : transform_->Children())
             child->Owner().CollectInChildren(out, includeInactive);

@@ -15,8 +15,7 @@ public:
     double NextFrame(int targetFrameRate) override {
         using namespace std::chrono;
         if (targetFrameRate > 0) {
-            auto due = last_ + duration_cast<steady_clock::duration>(
-                                   duration<double>(1.0 / targetFrameRate));
+            auto due = last_ + duration_cast<steady_clock::duration>(duration<double>(1.0 / targetFrameRate));
             std::this_thread::sleep_until(due);
         }
         auto now = steady_clock::now();
@@ -38,15 +37,11 @@ private:
     double frameSeconds_;
 };
 
-TimeState& State() {
-    return World::Current().GetTimeState();
-}
+TimeState& State() { return World::Current().GetTimeState(); }
 
 }  // namespace
 
-std::unique_ptr<Clock> MakeRealClock() {
-    return std::make_unique<RealClock>();
-}
+std::unique_ptr<Clock> MakeRealClock() { return std::make_unique<RealClock>(); }
 std::unique_ptr<Clock> MakeVirtualClock(double frameSeconds) {
     return std::make_unique<VirtualClock>(frameSeconds);
 }
@@ -55,45 +50,21 @@ float Time::DeltaTime() {
     const TimeState& s = State();
     return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
 }
-float Time::UnscaledDeltaTime() {
-    return State().unscaledDeltaTime;
-}
-float Time::SmoothDeltaTime() {
-    return State().smoothDeltaTime;
-}
-float Time::FixedDeltaTime() {
-    return State().fixedDeltaTime;
-}
-void Time::SetFixedDeltaTime(float seconds) {
-    State().fixedDeltaTime = std::max(seconds, 0.0001f);
-}
-float Time::TimeScale() {
-    return State().timeScale;
-}
-void Time::SetTimeScale(float scale) {
-    State().timeScale = std::max(scale, 0.0f);
-}
+float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
+float Time::SmoothDeltaTime() { return State().smoothDeltaTime; }
+float Time::FixedDeltaTime() { return State().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float seconds) { State().fixedDeltaTime = std::max(seconds, 0.0001f); }
+float Time::TimeScale() { return State().timeScale; }
+void Time::SetTimeScale(float scale) { State().timeScale = std::max(scale, 0.0f); }
 double Time::GameTime() {
     const TimeState& s = State();
     return s.inFixedStep ? s.fixedTime : s.time;
 }
-double Time::UnscaledTime() {
-    return State().unscaledTime;
-}
-double Time::RealtimeSinceStartup() {
-    return State().realtimeSinceStartup;
-}
-double Time::TimeSinceLevelLoad() {
-    return State().time - State().levelLoadTime;
-}
-int64_t Time::FrameCount() {
-    return State().frameCount;
-}
-int Time::TargetFrameRate() {
-    return State().targetFrameRate;
-}
-void Time::SetTargetFrameRate(int fps) {
-    State().targetFrameRate = fps;
-}
+double Time::UnscaledTime() { return State().unscaledTime; }
+double Time::RealtimeSinceStartup() { return State().realtimeSinceStartup; }
+double Time::TimeSinceLevelLoad() { return State().time - State().levelLoadTime; }
+int64_t Time::FrameCount() { return State().frameCount; }
+int Time::TargetFrameRate() { return State().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 
 }  // namespace engine

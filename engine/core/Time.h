@@ -18,10 +18,10 @@ std::unique_ptr<Clock> MakeRealClock();
 std::unique_ptr<Clock> MakeVirtualClock(double frameSeconds = 1.0 / 60.0);
 
 struct TimeState {
-    double time = 0;  // scaled game time
+    double time = 0;                  // scaled game time
     double unscaledTime = 0;
     double realtimeSinceStartup = 0;
-    double levelLoadTime = 0;  // game time at the last scene load
+    double levelLoadTime = 0;         // game time at the last scene load
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
     float smoothDeltaTime = 0;

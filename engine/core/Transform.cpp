@@ -17,23 +17,18 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
-std::unique_ptr<Component> Transform::Clone() const {
-    return std::make_unique<Transform>(*this);
-}
+std::unique_ptr<Component> Transform::Clone() const { return std::make_unique<Transform>(*this); }
 
 namespace {
 // Tells every component of the moved subtree (physics regroups compound bodies on it).
 void NotifyParentChanged(Transform& t) {
     Ref<Transform> self(&t);
     const auto& components = t.Owner().Components();
-    for (size_t i = 0; self && i < components.size(); ++i)
-        components[i]->OnTransformParentChanged();
-    if (!self)
-        return;
+    for (size_t i = 0; self && i < components.size(); ++i) components[i]->OnTransformParentChanged();
+    if (!self) return;
     std::vector<Ref<Transform>> children(t.Children().begin(), t.Children().end());
     for (auto& child : children)
-        if (child && child->Parent() == &t)
-            NotifyParentChanged(*child);
+        if (child && child->Parent() == &t) NotifyParentChanged(*child);
 }
 
 // The local scale that keeps a world scale under a parent: the scale part of
@@ -45,11 +40,9 @@ Vector3 LocalScaleUnder(const Transform& parent, const Quaternion& local, const 
     glm::mat3 parentLinear(parent.LocalToWorldMatrix());
     if (std::abs(glm::determinant(parentLinear)) < 1e-12f) {
         Vector3 ps = parent.LossyScale();
-        return Vector3(ps.x ? scale.x / ps.x : 0, ps.y ? scale.y / ps.y : 0,
-                       ps.z ? scale.z / ps.z : 0);
+        return Vector3(ps.x ? scale.x / ps.x : 0, ps.y ? scale.y / ps.y : 0, ps.z ? scale.z / ps.z : 0);
     }
-    glm::mat3 m =
-        glm::mat3_cast(glm::inverse(local)) * glm::inverse(parentLinear) * glm::mat3_cast(world);
+    glm::mat3 m = glm::mat3_cast(glm::inverse(local)) * glm::inverse(parentLinear) * glm::mat3_cast(world);
     return Vector3(m[0][0] * scale.x, m[1][1] * scale.y, m[2][2] * scale.z);
 }
 }  // namespace
@@ -58,27 +51,22 @@ void Transform::Invalidate() {
     dirty_ = true;
     hasChanged_ = true;
     for (Transform* child : children_)
-        if (!child->dirty_ || !child->hasChanged_)
-            child->Invalidate();
+        if (!child->dirty_ || !child->hasChanged_) child->Invalidate();
 }
 
 const Matrix4& Transform::LocalToWorldMatrix() const {
     if (dirty_) {
-        Matrix4 local = glm::translate(Matrix4(1), localPosition_) *
-                        glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1), localScale_);
+        Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                        glm::scale(Matrix4(1), localScale_);
         world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
         dirty_ = false;
     }
     return world_;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
-}
+Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
-Vector3 Transform::Position() const {
-    return Vector3(LocalToWorldMatrix()[3]);
-}
+Vector3 Transform::Position() const { return Vector3(LocalToWorldMatrix()[3]); }
 
 void Transform::SetPosition(const Vector3& position) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
@@ -93,8 +81,7 @@ void Transform::SetRotation(const Quaternion& rotation) {
 }
 
 Vector3 Transform::LossyScale() const {
-    if (!parent_)
-        return localScale_;
+    if (!parent_) return localScale_;
     // The world matrix's scale as seen along this object's own axes.
     glm::mat3 m = glm::mat3_cast(glm::inverse(Rotation())) * glm::mat3(LocalToWorldMatrix());
     return Vector3(m[0][0], m[1][1], m[2][2]);
@@ -160,8 +147,7 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
     Vector3 d = target - Position();
-    if (glm::dot(d, d) > 1e-12f)
-        SetRotation(math::LookRotation(d, up));
+    if (glm::dot(d, d) > 1e-12f) SetRotation(math::LookRotation(d, up));
 }
 
 Transform& Transform::Root() {
@@ -171,8 +157,7 @@ Transform& Transform::Root() {
 }
 
 std::vector<Transform*>& Transform::Siblings() const {
-    if (parent_)
-        return parent_->children_;
+    if (parent_) return parent_->children_;
     return Owner().GetScene()->roots_;
 }
 
@@ -180,13 +165,11 @@ void Transform::LeaveSiblings() {
     // From the back: whole trees and scenes are taken down last child first.
     auto& siblings = Siblings();
     auto it = std::find(siblings.rbegin(), siblings.rend(), this);
-    if (it != siblings.rend())
-        siblings.erase(std::next(it).base());
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
-    if (parent == parent_)
-        return;
+    if (parent == parent_) return;
     if (parent && (parent == this || parent->IsChildOf(*this))) {
         Log::Error("Cannot parent '" + Owner().Name() + "' under its own descendant");
         return;
@@ -226,21 +209,18 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Owner().RefreshHierarchy(scene);
     Ref<Transform> self(this);  // waking or sleeping callbacks may destroy it
     Owner().GetWorld().Reconcile(Owner());
-    if (self)
-        NotifyParentChanged(*this);
+    if (self) NotifyParentChanged(*this);
 }
 
 Transform* Transform::Find(std::string_view name) const {
     for (Transform* child : children_)
-        if (child->Owner().Name() == name)
-            return child;
+        if (child->Owner().Name() == name) return child;
     return nullptr;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == &ancestor)
-            return true;
+        if (t == &ancestor) return true;
     return false;
 }
 
@@ -256,11 +236,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() {
-    SetSiblingIndex(int(Siblings().size()));
-}
-void Transform::SetAsFirstSibling() {
-    SetSiblingIndex(0);
-}
+void Transform::SetAsLastSibling() { SetSiblingIndex(int(Siblings().size())); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 }  // namespace engine

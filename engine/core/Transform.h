@@ -57,9 +57,7 @@ public:
     void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
     void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
     void LookAt(const Vector3& target, const Vector3& up = math::UP);
-    void LookAt(const Transform& target, const Vector3& up = math::UP) {
-        LookAt(target.Position(), up);
-    }
+    void LookAt(const Transform& target, const Vector3& up = math::UP) { LookAt(target.Position(), up); }
 
     // Hierarchy.
     Transform* Parent() const { return parent_; }

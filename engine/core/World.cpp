@@ -18,8 +18,7 @@ void WalkShrinking(const List& list, Alive&& alive, Visit&& visit) {
     for (size_t i = 0; alive() && i < list.size();) {
         auto* item = &*list[i];
         visit(*item);
-        if (alive() && i < list.size() && &*list[i] == item)
-            ++i;
+        if (alive() && i < list.size() && &*list[i] == item) ++i;
     }
 }
 }  // namespace
@@ -48,14 +47,11 @@ World::~World() {
 }
 
 World& World::Current() {
-    if (!current)
-        throw std::logic_error("No world is running");
+    if (!current) throw std::logic_error("No world is running");
     return *current;
 }
 
-bool World::HasCurrent() {
-    return current != nullptr;
-}
+bool World::HasCurrent() { return current != nullptr; }
 
 // ---- frame -------------------------------------------------------------------
 
@@ -69,9 +65,7 @@ void World::Frame() {
     float capped = std::min(float(real), t.maximumDeltaTime);
     t.deltaTime = capped * t.timeScale;
     t.time += t.deltaTime;
-    t.smoothDeltaTime = t.frameCount == 1
-                            ? t.deltaTime
-                            : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+    t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
 
     ForEachSystem([&](WorldSystem& s) { s.BeginFrame(); });
     RunPendingStarts();
@@ -94,12 +88,10 @@ void World::Frame() {
 
     for (auto& [when, ref] : delayedDestroys_)
         if (when <= t.time)
-            if (Object* o = ref.Raw())
-                Destroy(*o);
+            if (Object* o = ref.Raw()) Destroy(*o);
     std::erase_if(delayedDestroys_, [&](auto& d) { return d.first <= t.time || !d.second.Raw(); });
     ProcessDestroys();
-    if (pendingLoad_ >= 0)
-        LoadSceneNow(std::exchange(pendingLoad_, -1));
+    if (pendingLoad_ >= 0) LoadSceneNow(std::exchange(pendingLoad_, -1));
 }
 
 void World::StepFixed() {
@@ -149,24 +141,20 @@ void World::ForEachBehaviour(void (Behaviour::*hook)()) {
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_)
-            (b->*hook)();
+        if (b && b->started_) (b->*hook)();
     }
     --iterating_;
-    if (!iterating_ && behaviourHoles_)
-        CompactBehaviours();
+    if (!iterating_ && behaviourHoles_) CompactBehaviours();
 }
 
 void World::RegisterBehaviour(Behaviour& b) {
     b.updateSlot_ = int(behaviours_.size());
     behaviours_.push_back(&b);
-    if (!b.started_)
-        pendingStarts_.emplace_back(&b);
+    if (!b.started_) pendingStarts_.emplace_back(&b);
 }
 
 void World::UnregisterBehaviour(Behaviour& b) {
-    if (b.updateSlot_ < 0)
-        return;
+    if (b.updateSlot_ < 0) return;
     behaviours_[size_t(b.updateSlot_)] = nullptr;
     b.updateSlot_ = -1;
     behaviourHoles_ = true;
@@ -175,8 +163,7 @@ void World::UnregisterBehaviour(Behaviour& b) {
 void World::CompactBehaviours() {
     size_t out = 0;
     for (Behaviour* b : behaviours_) {
-        if (!b)
-            continue;
+        if (!b) continue;
         b->updateSlot_ = int(out);
         behaviours_[out++] = b;
     }
@@ -187,58 +174,48 @@ void World::CompactBehaviours() {
 // ---- lifecycle ---------------------------------------------------------------
 
 void World::Reconcile(SceneObject& object) {
-    if (activationSuspended_)
-        return;
+    if (activationSuspended_) return;
     // Callbacks may destroy this object, its components or children, or add
     // more; a second visit of anything does nothing.
     Ref<SceneObject> self(&object);
     auto alive = [&] { return bool(self); };
     WalkShrinking(object.components_, alive, [&](Component& c) { ReconcileComponent(c); });
-    if (!self)
-        return;
-    WalkShrinking(object.GetTransform().children_, alive,
-                  [&](Transform& child) { Reconcile(child.Owner()); });
+    if (!self) return;
+    WalkShrinking(object.GetTransform().children_, alive, [&](Transform& child) { Reconcile(child.Owner()); });
 }
 
 void World::ReconcileComponent(Component& c) {
-    if (activationSuspended_ || c.destroyed_)
-        return;
+    if (activationSuspended_ || c.destroyed_) return;
     SceneObject& o = c.Owner();
     Ref<Component> self(&c);  // a hook may destroy the component or its object
     if (o.activeInHierarchy_ && !c.awakened_) {
         c.awakened_ = true;
         c.Awake();
-        if (!self)
-            return;
+        if (!self) return;
     }
     bool active = o.activeInHierarchy_ && !c.destroyed_;
     bool wanted = active && c.enabled_;
     Behaviour* behaviour = c.behaviour_;
     if (wanted && !c.enabledState_) {
         c.enabledState_ = true;
-        if (behaviour)
-            RegisterBehaviour(*behaviour);
+        if (behaviour) RegisterBehaviour(*behaviour);
         c.OnEnable();
     } else if (!wanted && c.enabledState_) {
         c.enabledState_ = false;
-        if (behaviour)
-            UnregisterBehaviour(*behaviour);
+        if (behaviour) UnregisterBehaviour(*behaviour);
         c.OnDisable();
     }
-    if (!self)
-        return;
+    if (!self) return;
     // Deactivating the object stops its routines; disabling the component does not.
-    if (!o.activeInHierarchy_ && behaviour)
-        behaviour->StopAllRoutines();
+    if (!o.activeInHierarchy_ && behaviour) behaviour->StopAllRoutines();
 }
 
 // ---- objects -----------------------------------------------------------------
 
 SceneObject& World::NewObject(std::string name, Scene& scene, Transform* parent) {
     if (parent && parent->Owner().destroyed_) {
-        Log::Error("Cannot put '" + name + "' under '" + parent->Owner().Name() +
-                   "', which is being destroyed; '" + name +
-                   "' is made at the root of the scene instead");
+        Log::Error("Cannot put '" + name + "' under '" + parent->Owner().Name() + "', which is being destroyed; '" +
+                   name + "' is made at the root of the scene instead");
         parent = nullptr;
     }
     auto object = std::make_unique<SceneObject>(*this, std::move(name));
@@ -261,9 +238,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
-SceneObject& World::CreateTemplate(std::string name) {
-    return NewObject(std::move(name), *templates_, nullptr);
-}
+SceneObject& World::CreateTemplate(std::string name) { return NewObject(std::move(name), *templates_, nullptr); }
 
 SceneObject& World::CloneTree(const SceneObject& source, Scene& scene, Transform* parent) {
     SceneObject& copy = NewObject(source.Name(), scene, parent);
@@ -281,21 +256,18 @@ SceneObject& World::CloneTree(const SceneObject& source, Scene& scene, Transform
     t.children_.reserve(s.Children().size());
     for (size_t i = 1; i < source.components_.size(); ++i) {
         const Component& c = *source.components_[i];
-        if (c.destroyed_)
-            continue;
+        if (c.destroyed_) continue;
         auto clone = c.Clone();
         clone->owner_ = &copy;
         copy.components_.push_back(std::move(clone));
     }
     for (Transform* child : s.Children())
-        if (!child->Owner().destroyed_)
-            CloneTree(child->Owner(), scene, &t);
+        if (!child->Owner().destroyed_) CloneTree(child->Owner(), scene, &t);
     return copy;
 }
 
 const SceneObject& World::SourceOf(const Object& original) {
-    if (auto* object = dynamic_cast<const SceneObject*>(&original))
-        return *object;
+    if (auto* object = dynamic_cast<const SceneObject*>(&original)) return *object;
     return static_cast<const Component&>(original).Owner();
 }
 
@@ -309,14 +281,10 @@ SceneObject& World::CloneRoot(const Object& original, Object*& copyOfOriginal) {
     return root;
 }
 
-void World::PlaceCopy(SceneObject& copy, const SceneObject&) {
-    copy.GetTransform().Invalidate();
-}
+void World::PlaceCopy(SceneObject& copy, const SceneObject&) { copy.GetTransform().Invalidate(); }
 
-void World::PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent,
-                      bool keepWorldPose) {
-    if (!parent)
-        return PlaceCopy(copy, original);
+void World::PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent, bool keepWorldPose) {
+    if (!parent) return PlaceCopy(copy, original);
     Transform& t = copy.GetTransform();
     t.SetParent(parent, false);
     if (keepWorldPose) {
@@ -332,8 +300,7 @@ void World::PlaceCopy(SceneObject& copy, const SceneObject&, const Vector3& posi
 
 void World::PlaceCopy(SceneObject& copy, const SceneObject& original, const Vector3& position,
                       const Quaternion& rotation, Transform* parent) {
-    if (parent)
-        copy.GetTransform().SetParent(parent, false);
+    if (parent) copy.GetTransform().SetParent(parent, false);
     PlaceCopy(copy, original, position, rotation);
 }
 
@@ -342,8 +309,7 @@ SceneObject& World::Instantiate(const SceneObject& original) {
     return InstantiatePlaced(original, copy);
 }
 
-SceneObject& World::Instantiate(const SceneObject& original, Transform* parent,
-                                bool keepWorldPose) {
+SceneObject& World::Instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose) {
     Object* copy = nullptr;
     return InstantiatePlaced(original, copy, parent, keepWorldPose);
 }
@@ -363,13 +329,11 @@ SceneObject& World::Instantiate(const SceneObject& original, const Vector3& posi
 void World::DontDestroyOnLoad(SceneObject& object) {
     Transform& t = object.GetTransform();
     if (t.Parent()) {
-        Log::Warning("DontDestroyOnLoad only works for root objects; '" + object.Name() +
-                     "' has a parent");
+        Log::Warning("DontDestroyOnLoad only works for root objects; '" + object.Name() + "' has a parent");
         return;
     }
     Scene* scene = object.GetScene();
-    if (scene == persistentScene_ || !scene || !scene->IsLoaded())
-        return;
+    if (scene == persistentScene_ || !scene || !scene->IsLoaded()) return;
     t.LeaveSiblings();
     persistentScene_->roots_.push_back(&t);
     object.RefreshHierarchy(persistentScene_);
@@ -381,21 +345,18 @@ bool World::CanDestroy(const Object& object) {
     auto* o = dynamic_cast<const SceneObject*>(&object);
     auto* c = o ? nullptr : dynamic_cast<const Component*>(&object);
     if (o ? o->IsTemplate() : !c || c->Owner().IsTemplate()) {
-        Log::Error("Cannot destroy '" + object.Name() +
-                   "': assets and templates live as long as the world");
+        Log::Error("Cannot destroy '" + object.Name() + "': assets and templates live as long as the world");
         return false;
     }
     if (c && dynamic_cast<const Transform*>(c)) {
-        Log::Error("A Transform cannot be destroyed; destroy its scene object '" +
-                   c->Owner().Name() + "' instead");
+        Log::Error("A Transform cannot be destroyed; destroy its scene object '" + c->Owner().Name() + "' instead");
         return false;
     }
     return true;
 }
 
 void World::Destroy(Object& object, float delay) {
-    if (!CanDestroy(object))
-        return;
+    if (!CanDestroy(object)) return;
     if (delay > 0)
         delayedDestroys_.emplace_back(time_.time + delay, RefBase(&object));
     else if (auto* o = dynamic_cast<SceneObject*>(&object))
@@ -405,8 +366,7 @@ void World::Destroy(Object& object, float delay) {
 }
 
 void World::DestroyImmediate(Object& object) {
-    if (!CanDestroy(object))
-        return;
+    if (!CanDestroy(object)) return;
     if (auto* o = dynamic_cast<SceneObject*>(&object))
         DestroyObjectNow(*o);
     else
@@ -418,51 +378,40 @@ void World::ProcessDestroys() {
         auto components = std::move(pendingComponentDestroys_);
         pendingComponentDestroys_.clear();
         for (auto& c : components)
-            if (c)
-                DestroyComponentNow(*c);
+            if (c) DestroyComponentNow(*c);
         auto objects = std::move(pendingObjectDestroys_);
         pendingObjectDestroys_.clear();
         for (auto& o : objects)
-            if (o)
-                DestroyObjectNow(*o);
+            if (o) DestroyObjectNow(*o);
     }
 }
 
 void World::RetireComponent(Component& c) {
-    if (c.destroyed_)
-        return;
+    if (c.destroyed_) return;
     if (c.enabledState_) {
         Ref<Component> self(&c);  // OnDisable may destroy it (or its object) first
         c.enabledState_ = false;
-        if (c.behaviour_)
-            UnregisterBehaviour(*c.behaviour_);
+        if (c.behaviour_) UnregisterBehaviour(*c.behaviour_);
         c.OnDisable();
-        if (!self || c.destroyed_)
-            return;
+        if (!self || c.destroyed_) return;
     }
-    if (c.behaviour_)
-        c.behaviour_->StopAllRoutines();
+    if (c.behaviour_) c.behaviour_->StopAllRoutines();
     c.destroyed_ = true;
-    if (c.awakened_)
-        c.OnDestroy();
+    if (c.awakened_) c.OnDestroy();
 }
 
 void World::DestroyComponentNow(Component& c) {
-    if (c.destroyed_)
-        return;
+    if (c.destroyed_) return;
     Ref<Component> self(&c);
     RetireComponent(c);
-    if (!self)
-        return;
+    if (!self) return;
     auto& list = c.Owner().components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != list.end())
-        list.erase(it);
+    if (it != list.end()) list.erase(it);
 }
 
 void World::DestroyObjectNow(SceneObject& object) {
-    if (object.destroyed_)
-        return;
+    if (object.destroyed_) return;
     // The tree is fixed here: it takes no new children from now on, and the
     // ones that leave it during the callbacks still go with it.
     std::vector<SceneObject*> tree;
@@ -475,8 +424,7 @@ void World::DestroyObjectNow(SceneObject& object) {
         auto& children = o->GetTransform().children_;
         for (Transform* child : children) {
             if (child->Owner().destroyed_)
-                child->parent_ =
-                    nullptr;  // left another dying tree for this one; that teardown frees it
+                child->parent_ = nullptr;  // left another dying tree for this one; that teardown frees it
             else
                 stack.push_back(&child->Owner());
         }
@@ -485,8 +433,7 @@ void World::DestroyObjectNow(SceneObject& object) {
     // Callbacks first, for the whole tree, while every object still exists.
     for (SceneObject* o : tree) o->activeInHierarchy_ = false;
     for (SceneObject* o : tree)
-        WalkShrinking(
-            o->components_, [] { return true; }, [&](Component& c) { RetireComponent(c); });
+        WalkShrinking(o->components_, [] { return true; }, [&](Component& c) { RetireComponent(c); });
     // Unlink whatever hangs outside the tree now (the root, and children that
     // moved out), then free the tree leaves first.
     for (SceneObject* o : tree) {
@@ -511,18 +458,15 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder
 }
 
 bool World::IsRegistered(int buildIndex) const {
-    if (sceneRegistry_.count(buildIndex))
-        return true;
+    if (sceneRegistry_.count(buildIndex)) return true;
     std::string index = std::to_string(buildIndex);
-    Log::Error("Scene with build index " + index +
-               " is not registered; register it first with World::RegisterScene(" + index +
-               ", name, builder)");
+    Log::Error("Scene with build index " + index + " is not registered; register it first with World::RegisterScene(" +
+               index + ", name, builder)");
     return false;
 }
 
 void World::LoadScene(int buildIndex) {
-    if (IsRegistered(buildIndex))
-        pendingLoad_ = buildIndex;
+    if (IsRegistered(buildIndex)) pendingLoad_ = buildIndex;
 }
 
 void World::UnloadScene(Scene& scene) {
@@ -532,16 +476,14 @@ void World::UnloadScene(Scene& scene) {
     auto& roots = scene.roots_;
     for (size_t i = roots.size(); i > 0;) {
         SceneObject& o = roots[--i]->Owner();
-        if (o.destroyed_)
-            continue;  // its teardown is already under way
+        if (o.destroyed_) continue;  // its teardown is already under way
         DestroyObjectNow(o);
         i = roots.size();
     }
 }
 
 void World::LoadSceneNow(int buildIndex) {
-    if (!IsRegistered(buildIndex))
-        return;
+    if (!IsRegistered(buildIndex)) return;
     auto it = sceneRegistry_.find(buildIndex);
     UnloadScene(*active_);
     ProcessDestroys();
@@ -555,8 +497,7 @@ void World::LoadSceneNow(int buildIndex) {
     std::vector<Ref<SceneObject>> roots;
     for (Transform* root : active_->Roots()) roots.emplace_back(&root->Owner());
     for (auto& root : roots)
-        if (root && !root->destroyed_)
-            Reconcile(*root);
+        if (root && !root->destroyed_) Reconcile(*root);
 }
 
 // ---- application -------------------------------------------------------------
@@ -565,13 +506,11 @@ void World::SetApplicationPaused(bool paused) {
     std::vector<Ref<Component>> targets;
     VisitLoaded(false, [&](SceneObject& o) {
         for (auto& c : o.components_)
-            if (c->enabledState_)
-                targets.emplace_back(c.get());
+            if (c->enabledState_) targets.emplace_back(c.get());
         return true;
     });
     for (auto& c : targets)
-        if (c)
-            c->OnApplicationPause(paused);
+        if (c) c->OnApplicationPause(paused);
 }
 
 // ---- shorthands --------------------------------------------------------------
@@ -579,14 +518,8 @@ void World::SetApplicationPaused(bool paused) {
 SceneObject& CreateObject(std::string name, Transform* parent) {
     return World::Current().CreateObject(std::move(name), parent);
 }
-void Destroy(Object& object, float delay) {
-    World::Current().Destroy(object, delay);
-}
-void DontDestroyOnLoad(SceneObject& object) {
-    World::Current().DontDestroyOnLoad(object);
-}
-void LoadScene(int buildIndex) {
-    World::Current().LoadScene(buildIndex);
-}
+void Destroy(Object& object, float delay) { World::Current().Destroy(object, delay); }
+void DontDestroyOnLoad(SceneObject& object) { World::Current().DontDestroyOnLoad(object); }
+void LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
 
 }  // namespace engine

@@ -61,21 +61,34 @@ public:
     SceneObject& CreateTemplate(std::string name);
     // Copies are named after the original with "(Clone)" appended; their children keep their names.
     SceneObject& Instantiate(const SceneObject& original);
-    SceneObject& Instantiate(const SceneObject& original, Transform* parent,
-                             bool keepWorldPose = false);
-    SceneObject& Instantiate(const SceneObject& original, const Vector3& position,
-                             const Quaternion& rotation);
-    SceneObject& Instantiate(const SceneObject& original, const Vector3& position,
-                             const Quaternion& rotation, Transform* parent);
+    SceneObject& Instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose = false);
+    SceneObject& Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation);
+    SceneObject& Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                             Transform* parent);
     // Copies the component's object and returns the matching component of the copy.
     template <class T, class... Place>
-    requires std::is_base_of_v<Component, T> T& Instantiate(const T& component, Place&&... place) {
+        requires std::is_base_of_v<Component, T>
+    T& Instantiate(const T& component, Place&&... place) {
         Object* copy = nullptr;
         InstantiatePlaced(component, copy, std::forward<Place>(place)...);
         return *static_cast<T*>(copy);
     }
 
-    // Takes effect at the end of the frame (or of the first frame after `delay` seconds).
+    // Lifetime rules, for every hook that runs while things are being destroyed:
+    // - Destroy takes effect at the end of the frame (or of the first frame after
+    //   `delay` seconds), DestroyImmediate at once; both call OnDisable and
+    //   OnDestroy for the whole tree before anything is freed.
+    // - The tree is fixed when its teardown begins. An object being destroyed
+    //   takes no new children: creating, instantiating or re-parenting under it
+    //   logs an error and leaves the child at the root (or where it was).
+    //   Children may leave it from those callbacks, but go with the tree all the same.
+    // - No callback frees what the world is still walking: a hook may destroy
+    //   its own component or object, a sibling or a parent, and the walk skips
+    //   nothing else. CreateObject, AddComponent and Instantiate return references,
+    //   which are gone when the new thing destroys itself at once in Awake.
+    // - Assets (AddAsset) and templates, with their children and components,
+    //   live as long as the world: Destroy and DestroyImmediate refuse them with
+    //   an error, so no copy or reference to them can dangle.
     void Destroy(Object& object, float delay = 0);
     void DestroyImmediate(Object& object);
     // Moves a root object to the scene that outlives scene loads.
@@ -101,7 +114,7 @@ public:
         return out;
     }
 
-    // Assets: loaded data objects that outlive scenes.
+    // Assets: loaded data objects that outlive scenes; they live as long as the world.
     template <class T, class... Args>
     T& AddAsset(Args&&... args) {
         auto asset = std::make_unique<T>(std::forward<Args>(args)...);
@@ -113,8 +126,7 @@ public:
     std::vector<T*> FindAssetsOfType() const {
         std::vector<T*> out;
         for (auto& a : assets_)
-            if (auto* t = dynamic_cast<T*>(a.get()))
-                out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(a.get())) out.push_back(t);
         return out;
     }
 
@@ -136,8 +148,7 @@ public:
     template <class T>
     T& System() {
         auto it = systemsByType_.find(typeid(T));
-        if (it != systemsByType_.end())
-            return *static_cast<T*>(it->second);
+        if (it != systemsByType_.end()) return *static_cast<T*>(it->second);
         auto system = std::make_unique<T>(*this);
         T& ref = *system;
         systemsByType_[typeid(T)] = &ref;
@@ -155,8 +166,7 @@ public:
     void VisitLoaded(bool includeInactive, F&& visit) {
         for (Scene* scene : {activeScene_, persistentScene_})
             for (Transform* root : std::vector<Transform*>(scene->Roots()))
-                if (!VisitTree(root->Owner(), includeInactive, visit))
-                    return;
+                if (!VisitTree(root->Owner(), includeInactive, visit)) return;
     }
 
 private:
@@ -167,13 +177,10 @@ private:
 
     template <class F>
     bool VisitTree(SceneObject& o, bool includeInactive, F& visit) {
-        if (o.destroyed_ || (!includeInactive && !o.activeInHierarchy_))
-            return true;
-        if (!visit(o))
-            return false;
+        if (o.destroyed_ || (!includeInactive && !o.activeInHierarchy_)) return true;
+        if (!visit(o)) return false;
         for (Transform* child : o.GetTransform().Children())
-            if (!VisitTree(child->Owner(), includeInactive, visit))
-                return false;
+            if (!VisitTree(child->Owner(), includeInactive, visit)) return false;
         return true;
     }
 
@@ -193,8 +200,7 @@ private:
     }
     static const SceneObject& SourceOf(const Object& original);
     void PlaceCopy(SceneObject& copy, const SceneObject& original);
-    void PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent,
-                   bool keepWorldPose = false);
+    void PlaceCopy(SceneObject& copy, const SceneObject& original, Transform* parent, bool keepWorldPose = false);
     void PlaceCopy(SceneObject& copy, const SceneObject& original, const Vector3& position,
                    const Quaternion& rotation);
     void PlaceCopy(SceneObject& copy, const SceneObject& original, const Vector3& position,
@@ -260,8 +266,7 @@ private:
 SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
 void Destroy(Object& object, float delay = 0);
 inline void Destroy(Object* object, float delay = 0) {
-    if (object)
-        Destroy(*object, delay);
+    if (object) Destroy(*object, delay);
 }
 void DontDestroyOnLoad(SceneObject& object);
 void LoadScene(int buildIndex);
@@ -271,7 +276,8 @@ SceneObject& Instantiate(const SceneObject& original, Args&&... args) {
     return World::Current().Instantiate(original, std::forward<Args>(args)...);
 }
 template <class T, class... Args>
-requires std::is_base_of_v<Component, T> T& Instantiate(const T& component, Args&&... args) {
+    requires std::is_base_of_v<Component, T>
+T& Instantiate(const T& component, Args&&... args) {
     return World::Current().Instantiate(component, std::forward<Args>(args)...);
 }
 template <class T>

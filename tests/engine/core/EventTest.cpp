@@ -34,8 +34,8 @@ TEST(Events, ChangesWhileRaising) {
     EventToken self = 0;
     self = e += [&] {
         calls.push_back("first");
-        e.Unsubscribe(self);    // removes itself
-        e.Unsubscribe(second);  // removes one that has not run yet
+        e.Unsubscribe(self);   // removes itself
+        e.Unsubscribe(second); // removes one that has not run yet
         e += [&] { calls.push_back("late"); };
     };
     second = e += [&] { calls.push_back("second"); };
@@ -53,12 +53,10 @@ TEST(Events, NestedRaiseAndClearInsideAHandler) {
     int calls = 0;
     e += [&](int depth) {
         ++calls;
-        if (depth < 2)
-            e.Raise(depth + 1);
+        if (depth < 2) e.Raise(depth + 1);
     };
     e += [&](int depth) {
-        if (depth == 0)
-            e.Clear();
+        if (depth == 0) e.Clear();
     };
     e.Raise(0);
     EXPECT_EQ(calls, 3);

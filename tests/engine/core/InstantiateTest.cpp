@@ -79,8 +79,7 @@ TEST_F(Instantiation, FourPlacements) {
 
     SceneObject& child = world.Instantiate(*tmpl, &parent.GetTransform());
     EXPECT_EQ(child.GetTransform().Parent(), &parent.GetTransform());
-    EXPECT_EQ(child.GetTransform().Position(), Vector3(5, 10, 0))
-        << "local pose kept under the parent";
+    EXPECT_EQ(child.GetTransform().Position(), Vector3(5, 10, 0)) << "local pose kept under the parent";
 
     Quaternion turn = math::Euler(0, 90, 0);
     SceneObject& placed = world.Instantiate(*tmpl, Vector3(1, 2, 3), turn);

@@ -37,8 +37,7 @@ TEST_F(Lifecycle, AwakeAndEnableAtOnceThenStartBeforeFirstUpdate) {
     o.AddComponent<Recorder>();
     EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
-                                                 "r.LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentIsAwakenedButNotStartedUntilEnabled) {
@@ -53,14 +52,12 @@ TEST_F(Lifecycle, DisabledComponentIsAwakenedButNotStartedUntilEnabled) {
     EXPECT_EQ(journal.size(), 1u);
     r.SetEnabled(true);
     Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
-                                                 "r.LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
     journal.clear();
     r.SetEnabled(false);
     r.SetEnabled(true);
     Frames(1);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update", "r.LateUpdate"}))
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update", "r.LateUpdate"}))
         << "Start runs once only";
 }
 
@@ -80,8 +77,7 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(recorderRef);
     EXPECT_EQ(recorderRef.Id(), recorderId) << "an empty reference still names what it pointed at";
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
 }
 
 TEST_F(Lifecycle, EnabledThenDeactivatedBeforeItsFirstFrameItDoesNotStart) {
@@ -109,8 +105,7 @@ TEST_F(Lifecycle, EnabledThenDeactivatedBeforeItsFirstFrameItDoesNotStart) {
         EXPECT_TRUE(journal.empty()) << c.what;
         (c.deactivateParent ? parent : o).SetActive(true);
         Frames(1);
-        EXPECT_EQ(journal,
-                  (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}))
+        EXPECT_EQ(journal, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}))
             << c.what << ": it starts once it is active again";
         world.DestroyImmediate(parent);
     }

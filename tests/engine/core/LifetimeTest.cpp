@@ -50,10 +50,8 @@ TEST_F(Lifetime, AChildLeavingItsDyingParentIsDestroyedWithTheTreeAndLeavesNoTra
             SceneObject& parent = CreateObject("parent");
             SceneObject& leaving = CreateObject("leaving", &parent.GetTransform());
             auto& leaver = leaving.AddComponent<Leaver>();
-            if (c.toHaven)
-                leaver.destination = &h.GetTransform();
-            if (c.havenPersists)
-                DontDestroyOnLoad(h);
+            if (c.toHaven) leaver.destination = &h.GetTransform();
+            if (c.havenPersists) DontDestroyOnLoad(h);
             haven = &h;
             child = &leaving;
         });
@@ -71,8 +69,7 @@ TEST_F(Lifetime, AChildLeavingItsDyingParentIsDestroyedWithTheTreeAndLeavesNoTra
         }
         Frames(1);
         for (Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
-            for (Transform* root : scene->Roots())
-                EXPECT_NE(root->Owner().Name(), "leaving") << c.what;
+            for (Transform* root : scene->Roots()) EXPECT_NE(root->Owner().Name(), "leaving") << c.what;
         world.LoadSceneNow(2);  // walks and destroys whatever the scene still lists
     }
 }
@@ -91,16 +88,12 @@ public:
 protected:
     void OnDestroy() override {
         switch (how) {
-            case How::Create:
-                made = &CreateObject("late", &GetTransform());
-                break;
+            case How::Create: made = &CreateObject("late", &GetTransform()); break;
             case How::Reparent:
                 outsider->GetTransform().SetParent(&GetTransform());
                 made = outsider;
                 break;
-            case How::Instantiate:
-                made = &GetWorld().Instantiate(*blueprint, &GetTransform());
-                break;
+            case How::Instantiate: made = &GetWorld().Instantiate(*blueprint, &GetTransform()); break;
         }
     }
 };
@@ -129,15 +122,14 @@ TEST_F(Lifetime, AnObjectBeingDestroyedTakesNoNewChildren) {
         Destroy(dying);
         Frames(1);
         EXPECT_FALSE(hookRef) << c.child;
-        EXPECT_EQ(capture.Count(LogLevel::Error, "Cannot put '" + std::string(c.child) +
-                                                     "' under 'dying', which is being destroyed"),
+        EXPECT_EQ(capture.Count(LogLevel::Error,
+                                "Cannot put '" + std::string(c.child) + "' under 'dying', which is being destroyed"),
                   1u)
             << c.child;
         // The refused child lives on at the root of the scene.
         Ref<SceneObject> made;
         for (Transform* root : world.ActiveScene().Roots())
-            if (root->Owner().Name() == c.child)
-                made = &root->Owner();
+            if (root->Owner().Name() == c.child) made = &root->Owner();
         ASSERT_TRUE(made) << c.child;
         EXPECT_EQ(made->GetTransform().Parent(), nullptr) << c.child;
         EXPECT_TRUE(made->ActiveInHierarchy()) << c.child;
@@ -188,12 +180,10 @@ TEST_F(Lifetime, DestroyImmediateFromAwakeDuringInstantiateSparesTheRestOfTheCop
     };
     for (const Case& c : cases) {
         SceneObject& tmpl = world.CreateTemplate("castle");
-        if (c.rootDestroysItself)
-            tmpl.AddComponent<ShortLived>().wholeObject = c.wholeObject;
+        if (c.rootDestroysItself) tmpl.AddComponent<ShortLived>().wholeObject = c.wholeObject;
         tmpl.AddComponent<Woken>();
         SceneObject& a = world.CreateObject("a", &tmpl.GetTransform());
-        if (!c.rootDestroysItself)
-            a.AddComponent<ShortLived>().wholeObject = c.wholeObject;
+        if (!c.rootDestroysItself) a.AddComponent<ShortLived>().wholeObject = c.wholeObject;
         world.CreateObject("b", &tmpl.GetTransform()).AddComponent<Woken>();
 
         Ref<SceneObject> copy(&world.Instantiate(tmpl));
@@ -205,9 +195,7 @@ TEST_F(Lifetime, DestroyImmediateFromAwakeDuringInstantiateSparesTheRestOfTheCop
             EXPECT_EQ(w->awakes, 1) << c.what << ": " << w->Owner().Name();
             EXPECT_EQ(w->enables, 1) << c.what << ": " << w->Owner().Name();
         }
-        EXPECT_EQ(copy->GetTransform().ChildCount(),
-                  c.wholeObject && !c.rootDestroysItself ? 1u : 2u)
-            << c.what;
+        EXPECT_EQ(copy->GetTransform().ChildCount(), c.wholeObject && !c.rootDestroysItself ? 1u : 2u) << c.what;
         Frames(1);
         world.DestroyImmediate(*copy);
     }

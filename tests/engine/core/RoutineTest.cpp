@@ -65,8 +65,7 @@ Routine Forever(Runner& r, int& ticks) {
 
 TEST_F(Routines, EachKindOfWaitResumesAtItsPoint) {
     runner->StartRoutine(Steps(*runner));
-    EXPECT_EQ(runner->log, (std::vector<std::string>{"begin@0"}))
-        << "runs at once up to the first wait";
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"begin@0"})) << "runs at once up to the first wait";
     Frames(1);
     EXPECT_EQ(runner->log, (std::vector<std::string>{"begin@0", "next@1", "end@1"}));
     Frames(1);
@@ -127,8 +126,7 @@ TEST_F(Routines, StopWhenDestroyedOrDeactivatedButNotWhenDisabled) {
     const Case cases[] = {
         {"disabled", [](Runner& r) { r.SetEnabled(false); }, true, 5},
         {"deactivated", [](Runner& r) { r.Owner().SetActive(false); }, false, 2},
-        {"parent deactivated",
-         [](Runner& r) { r.GetTransform().Parent()->Owner().SetActive(false); }, false, 2},
+        {"parent deactivated", [](Runner& r) { r.GetTransform().Parent()->Owner().SetActive(false); }, false, 2},
         {"destroyed", [](Runner& r) { Destroy(r.Owner()); }, false, 3},
         {"component destroyed", [](Runner& r) { Destroy(r); }, false, 3},
     };
@@ -181,9 +179,8 @@ TEST_F(Routines, CannotStartOnInactiveObject) {
     int ticks = 0;
     EXPECT_FALSE(runner->StartRoutine(Forever(*runner, ticks)));
     EXPECT_EQ(ticks, 0);
-    EXPECT_TRUE(capture.Contains(
-        LogLevel::Warning,
-        "Routine couldn't be started because the scene object 'runner' is inactive"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning,
+                                 "Routine couldn't be started because the scene object 'runner' is inactive"));
 }
 
 TEST_F(Routines, StopRoutineThroughAnotherBehaviourIsRefused) {
@@ -195,10 +192,9 @@ TEST_F(Routines, StopRoutineThroughAnotherBehaviourIsRefused) {
     Frames(2);
     EXPECT_TRUE(h.IsRunning());
     EXPECT_EQ(ticks, 3);
-    EXPECT_TRUE(capture.Contains(
-        LogLevel::Error,
-        "StopRoutine on 'other' cannot stop a routine started by 'runner'; call it on "
-        "the behaviour that started the routine"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                 "StopRoutine on 'other' cannot stop a routine started by 'runner'; call it on "
+                                 "the behaviour that started the routine"));
     runner->StopRoutine(h);
     EXPECT_FALSE(h.IsRunning());
 }
@@ -220,8 +216,7 @@ public:
 
 protected:
     void FixedUpdate() override {
-        if (startedAt >= 0)
-            return;
+        if (startedAt >= 0) return;
         startedAt = Time::GameTime();
         StartRoutine(NoteAfter(*this, seconds));
     }

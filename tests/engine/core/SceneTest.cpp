@@ -24,9 +24,7 @@ protected:
 
 class Peer : public Cloneable<Peer> {};
 
-void Counter::Awake() {
-    foundPeerInAwake = FindObjectOfType<Peer>() != nullptr;
-}
+void Counter::Awake() { foundPeerInAwake = FindObjectOfType<Peer>() != nullptr; }
 
 class Scenes : public HeadlessWorld {
 protected:
@@ -199,10 +197,9 @@ TEST_F(Scenes, AssetsAndTemplatesOutliveDestroy) {
     EXPECT_TRUE(catalogueRef && tmplRef && bowRef);
     EXPECT_EQ(world.FindAssetsOfType<Catalogue>().size(), 1u);
     for (const char* name : {"levels", "archer", "bow"})
-        EXPECT_EQ(
-            capture.Count(LogLevel::Error, "Cannot destroy '" + std::string(name) +
-                                               "': assets and templates live as long as the world"),
-            name == std::string("levels") || name == std::string("bow") ? 2u : 1u)
+        EXPECT_EQ(capture.Count(LogLevel::Error, "Cannot destroy '" + std::string(name) +
+                                                     "': assets and templates live as long as the world"),
+                  name == std::string("levels") || name == std::string("bow") ? 2u : 1u)
             << name;
     SceneObject& copy = world.Instantiate(tmpl);
     EXPECT_EQ(copy.GetTransform().GetChild(0).Owner().Name(), "bow");

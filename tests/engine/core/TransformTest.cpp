@@ -105,13 +105,15 @@ TEST(ScalarMath, AnglesWrapTheShortWayAndStepsStopAtTheTarget) {
         float from, to, deltaAngle, halfway;
     };
     const Case cases[] = {
-        {350, 10, 20, 360},  // across 0 the short way (360 is 0; angles are not wrapped)
-        {10, 350, -20, 0},  {0, 180, 180, 90}, {-90, 90, 180, 0}, {720, 45, 45, 742.5f},
+        {350, 10, 20, 360},   // across 0 the short way (360 is 0; angles are not wrapped)
+        {10, 350, -20, 0},
+        {0, 180, 180, 90},
+        {-90, 90, 180, 0},
+        {720, 45, 45, 742.5f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(math::DeltaAngle(c.from, c.to), c.deltaAngle, 1e-4f) << c.from << "->" << c.to;
-        EXPECT_NEAR(math::LerpAngle(c.from, c.to, 0.5f), c.halfway, 1e-4f)
-            << c.from << "->" << c.to;
+        EXPECT_NEAR(math::LerpAngle(c.from, c.to, 0.5f), c.halfway, 1e-4f) << c.from << "->" << c.to;
     }
     EXPECT_EQ(math::MoveTowards(0, 10, 3), 3);
     EXPECT_EQ(math::MoveTowards(9, 10, 3), 10) << "never overshoots";
@@ -140,10 +142,8 @@ TEST_F(Transforms, WorldRotationUnderAParentTurnedAboutTwoAxes) {
     child.SetRotation(wanted);
     EXPECT_LT(math::Angle(child.Rotation(), wanted), 0.01f);
     ExpectNear(child.Forward(), wanted * math::FORWARD, "forward after set");
-    ExpectNear(glm::normalize(child.TransformVector(math::UP)), wanted * math::UP,
-               "matrix after set");
-    ExpectNear(parent.Rotation() * (child.LocalRotation() * math::RIGHT), wanted * math::RIGHT,
-               "local");
+    ExpectNear(glm::normalize(child.TransformVector(math::UP)), wanted * math::UP, "matrix after set");
+    ExpectNear(parent.Rotation() * (child.LocalRotation() * math::RIGHT), wanted * math::RIGHT, "local");
 }
 
 TEST_F(Transforms, ReparentingUnderAScaledParentKeepsTheWorldPose) {
