@@ -94,6 +94,58 @@ void BM_Baseline_Copy200PlainNodes(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_Copy200PlainNodes)->Unit(benchmark::kMicrosecond);
 
+// A castle-sized template: pieces in sections of 25, each piece referring to
+// three others, and the castle keeping a vector of references to every piece.
+class Piece : public Cloneable<Piece> {
+public:
+    Ref<Piece> left, right, above;
+};
+
+class Castle : public Cloneable<Castle> {
+public:
+    Castle() = default;
+    // Rebuilt the way a copy hook grows a list: every reallocation moves and drops references.
+    Castle(const Castle& other) : Cloneable(other) {
+        for (const Ref<Piece>& piece : other.pieces) pieces.push_back(piece);
+    }
+    std::vector<Ref<Piece>> pieces;
+};
+
+SceneObject& BuildCastle(World& world, int count, bool listPieces) {
+    SceneObject& root = world.CreateTemplate("castle");
+    Castle& castle = root.AddComponent<Castle>();
+    std::vector<Piece*> pieces;
+    Transform* section = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (i % 25 == 0) section = &world.CreateObject("section", &root.GetTransform()).GetTransform();
+        pieces.push_back(&world.CreateObject("piece", section).AddComponent<Piece>());
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i]->left = pieces[(i + pieces.size() - 1) % pieces.size()];
+        pieces[i]->right = pieces[(i + 1) % pieces.size()];
+        pieces[i]->above = pieces[(i + 25) % pieces.size()];
+        if (listPieces) castle.pieces.emplace_back(pieces[i]);
+    }
+    return root;
+}
+
+// Arguments: the number of pieces, and whether the castle lists them (0 is the baseline).
+void BM_Instantiate_CastleTemplate(benchmark::State& state) {
+    World world;
+    SceneObject& tmpl = BuildCastle(world, int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        SceneObject& copy = world.Instantiate(tmpl);
+        state.PauseTiming();
+        world.DestroyImmediate(copy);
+        world.Frame();  // lets the world forget the copy's behaviours, as a running game does
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Instantiate_CastleTemplate)
+    ->ArgsProduct({{250, 1000, 4000}, {0, 1}})
+    ->ArgNames({"pieces", "listed"})
+    ->Unit(benchmark::kMillisecond);
+
 class Waiter : public Cloneable<Waiter> {
 public:
     int ticks = 0;

@@ -40,7 +40,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return RoutineHandle(task);
 }
 
-void Behaviour::StopRoutine(const RoutineHandle& handle) { GetWorld().Routines().Stop(handle); }
+void Behaviour::StopRoutine(const RoutineHandle& handle) { GetWorld().Routines().Stop(*this, handle); }
 
 void Behaviour::StopAllRoutines() {
     auto tasks = std::move(routines_);

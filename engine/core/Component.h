@@ -70,6 +70,7 @@ public:
     // Runs the routine at once up to its first wait. A routine stops when this
     // behaviour is destroyed or its object deactivated, not when it is disabled.
     RoutineHandle StartRoutine(Routine routine);
+    // Only routines this behaviour started: another's is refused with an error.
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 

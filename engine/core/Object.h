@@ -42,6 +42,8 @@ class RefBase;
 
 // While a tree is being copied, every Ref copied into the new tree is noted so
 // that references pointing inside the source tree can be moved to the copy.
+// Noting and forgetting a Ref cost constant time, so copies that make and drop
+// references as they go (temporaries, vectors growing in a copy hook) stay linear.
 class CloneContext {
 public:
     CloneContext();
@@ -57,9 +59,15 @@ public:
 
 private:
     friend class RefBase;
+    static CloneContext* AtDepth(uint32_t depth);
+    void Note(RefBase& ref);
+    void Forget(RefBase& ref);
+    void ForgetAll();
+
     std::vector<ObjectHandle*> sources_;
     std::vector<RefBase*> copiedRefs_;
     CloneContext* previous_;
+    uint32_t depth_;  // 1 for the outermost copy; copies made inside a copy hook nest
 };
 
 class RefBase {
@@ -80,6 +88,12 @@ protected:
     friend class CloneContext;
     void Track();
     std::shared_ptr<ObjectHandle> handle_;
+
+private:
+    // Where a copy in progress noted this Ref: copiedRefs_[slot_ - 1] of the
+    // context at depth_; slot_ is 0 when no copy holds it.
+    uint32_t slot_ = 0;
+    uint32_t depth_ = 0;
 };
 
 // A reference to an engine object that reads empty once the object is destroyed.

@@ -95,6 +95,18 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineTask>& task) {
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) { Stop(handle.task_.lock()); }
 
+void RoutineScheduler::Stop(const Behaviour& caller, const RoutineHandle& handle) {
+    auto task = handle.task_.lock();
+    // An ended routine may have outlived its owner: read the owner only while it runs.
+    if (!task || task->done || task->stopped) return;
+    if (task->owner != &caller) {
+        Log::Error("StopRoutine on '" + caller.Owner().Name() + "' cannot stop a routine started by '" +
+                   task->owner->Owner().Name() + "'; call it on the behaviour that started the routine");
+        return;
+    }
+    Stop(task);
+}
+
 void RoutineScheduler::Resume(RoutineTask& task) {
     if (task.stopped || task.done) return;
     task.running = true;

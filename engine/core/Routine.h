@@ -133,6 +133,8 @@ public:
     std::shared_ptr<RoutineTask> Start(Behaviour& owner, Routine routine);
     void Stop(const std::shared_ptr<RoutineTask>& task);
     void Stop(const RoutineHandle& handle);
+    // Stops the routine if `caller` started it; refuses with an error otherwise.
+    void Stop(const Behaviour& caller, const RoutineHandle& handle);
     // Resumes every routine whose wait of this kind is over.
     void ResumeFrameWaits();
     void ResumeEndOfFrame();

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
@@ -28,6 +29,21 @@ void NotifyParentChanged(Transform& t) {
     std::vector<Ref<Transform>> children(t.Children().begin(), t.Children().end());
     for (auto& child : children)
         if (child && child->Parent() == &t) NotifyParentChanged(*child);
+}
+
+// The local scale that keeps a world scale under a parent: the scale part of
+// the parent's inverse seen from the new local axes. Exact when the parent's
+// scale and the child's axes line up (any turn under a uniform scale, quarter
+// turns under a non-uniform one); a skew in between cannot be kept.
+Vector3 LocalScaleUnder(const Transform& parent, const Quaternion& local, const Quaternion& world,
+                        const Vector3& scale) {
+    glm::mat3 parentLinear(parent.LocalToWorldMatrix());
+    if (std::abs(glm::determinant(parentLinear)) < 1e-12f) {
+        Vector3 ps = parent.LossyScale();
+        return Vector3(ps.x ? scale.x / ps.x : 0, ps.y ? scale.y / ps.y : 0, ps.z ? scale.z / ps.z : 0);
+    }
+    glm::mat3 m = glm::mat3_cast(glm::inverse(local)) * glm::inverse(parentLinear) * glm::mat3_cast(world);
+    return Vector3(m[0][0] * scale.x, m[1][1] * scale.y, m[2][2] * scale.z);
 }
 }  // namespace
 
@@ -65,7 +81,10 @@ void Transform::SetRotation(const Quaternion& rotation) {
 }
 
 Vector3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    // The world matrix's scale as seen along this object's own axes.
+    glm::mat3 m = glm::mat3_cast(glm::inverse(Rotation())) * glm::mat3(LocalToWorldMatrix());
+    return Vector3(m[0][0], m[1][1], m[2][2]);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -155,6 +174,11 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         Log::Error("Cannot parent '" + Owner().Name() + "' under its own descendant");
         return;
     }
+    if (parent && parent->Owner().destroyed_) {
+        Log::Error("Cannot put '" + Owner().Name() + "' under '" + parent->Owner().Name() +
+                   "', which is being destroyed; '" + Owner().Name() + "' keeps its place");
+        return;
+    }
     Vector3 position = Position();
     Quaternion rotation = Rotation();
     Vector3 scale = LossyScale();
@@ -174,8 +198,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         if (parent) {
             localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * rotation);
             localPosition_ = parent->InverseTransformPoint(position);
-            Vector3 ps = parent->LossyScale();
-            localScale_ = Vector3(ps.x ? scale.x / ps.x : 0, ps.y ? scale.y / ps.y : 0, ps.z ? scale.z / ps.z : 0);
+            localScale_ = LocalScaleUnder(*parent, localRotation_, rotation, scale);
         } else {
             localPosition_ = position;
             localRotation_ = rotation;
@@ -184,8 +207,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     }
     Invalidate();
     Owner().RefreshHierarchy(scene);
+    Ref<Transform> self(this);  // waking or sleeping callbacks may destroy it
     Owner().GetWorld().Reconcile(Owner());
-    NotifyParentChanged(*this);
+    if (self) NotifyParentChanged(*this);
 }
 
 Transform* Transform::Find(std::string_view name) const {

@@ -9,6 +9,18 @@ namespace engine {
 
 namespace {
 World* current = nullptr;
+
+// Visits list[i] for each i while callbacks may remove entries: an entry that
+// leaves during its own visit does not make the walk skip the next one.
+// `alive` tells whether the list's owner still exists.
+template <class List, class Alive, class Visit>
+void WalkShrinking(const List& list, Alive&& alive, Visit&& visit) {
+    for (size_t i = 0; alive() && i < list.size();) {
+        auto* item = &*list[i];
+        visit(*item);
+        if (alive() && i < list.size() && &*list[i] == item) ++i;
+    }
+}
 }  // namespace
 
 World::World(std::unique_ptr<Clock> clock)
@@ -163,20 +175,23 @@ void World::CompactBehaviours() {
 
 void World::Reconcile(SceneObject& object) {
     if (activationSuspended_) return;
+    // Callbacks may destroy this object, its components or children, or add
+    // more; a second visit of anything does nothing.
     Ref<SceneObject> self(&object);
-    for (size_t i = 0; i < object.components_.size() && self; ++i)
-        ReconcileComponent(*object.components_[i]);
-    // Callbacks may change the children; indices stay valid and a second visit does nothing.
-    const auto& children = object.GetTransform().Children();
-    for (size_t i = 0; i < children.size() && self; ++i) Reconcile(children[i]->Owner());
+    auto alive = [&] { return bool(self); };
+    WalkShrinking(object.components_, alive, [&](Component& c) { ReconcileComponent(c); });
+    if (!self) return;
+    WalkShrinking(object.GetTransform().children_, alive, [&](Transform& child) { Reconcile(child.Owner()); });
 }
 
 void World::ReconcileComponent(Component& c) {
     if (activationSuspended_ || c.destroyed_) return;
     SceneObject& o = c.Owner();
+    Ref<Component> self(&c);  // a hook may destroy the component or its object
     if (o.activeInHierarchy_ && !c.awakened_) {
         c.awakened_ = true;
         c.Awake();
+        if (!self) return;
     }
     bool active = o.activeInHierarchy_ && !c.destroyed_;
     bool wanted = active && c.enabled_;
@@ -190,6 +205,7 @@ void World::ReconcileComponent(Component& c) {
         if (behaviour) UnregisterBehaviour(*behaviour);
         c.OnDisable();
     }
+    if (!self) return;
     // Deactivating the object stops its routines; disabling the component does not.
     if (!o.activeInHierarchy_ && behaviour) behaviour->StopAllRoutines();
 }
@@ -197,6 +213,11 @@ void World::ReconcileComponent(Component& c) {
 // ---- objects -----------------------------------------------------------------
 
 SceneObject& World::NewObject(std::string name, Scene& scene, Transform* parent) {
+    if (parent && parent->Owner().destroyed_) {
+        Log::Error("Cannot put '" + name + "' under '" + parent->Owner().Name() + "', which is being destroyed; '" +
+                   name + "' is made at the root of the scene instead");
+        parent = nullptr;
+    }
     auto object = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& ref = *object;
     ref.storeSlot_ = objects_.size();
@@ -320,33 +341,36 @@ void World::DontDestroyOnLoad(SceneObject& object) {
 
 // ---- destruction -------------------------------------------------------------
 
+bool World::CanDestroy(const Object& object) {
+    auto* o = dynamic_cast<const SceneObject*>(&object);
+    auto* c = o ? nullptr : dynamic_cast<const Component*>(&object);
+    if (o ? o->IsTemplate() : !c || c->Owner().IsTemplate()) {
+        Log::Error("Cannot destroy '" + object.Name() + "': assets and templates live as long as the world");
+        return false;
+    }
+    if (c && dynamic_cast<const Transform*>(c)) {
+        Log::Error("A Transform cannot be destroyed; destroy its scene object '" + c->Owner().Name() + "' instead");
+        return false;
+    }
+    return true;
+}
+
 void World::Destroy(Object& object, float delay) {
-    if (delay > 0) {
+    if (!CanDestroy(object)) return;
+    if (delay > 0)
         delayedDestroys_.emplace_back(time_.time + delay, RefBase(&object));
-        return;
-    }
-    if (auto* o = dynamic_cast<SceneObject*>(&object)) {
+    else if (auto* o = dynamic_cast<SceneObject*>(&object))
         pendingObjectDestroys_.emplace_back(o);
-    } else if (auto* c = dynamic_cast<Component*>(&object)) {
-        if (dynamic_cast<Transform*>(c)) {
-            Log::Error("A Transform cannot be destroyed; destroy its scene object '" + c->Owner().Name() +
-                       "' instead");
-            return;
-        }
-        pendingComponentDestroys_.emplace_back(c);
-    } else {
-        auto it = std::find_if(assets_.begin(), assets_.end(), [&](auto& a) { return a.get() == &object; });
-        if (it != assets_.end()) assets_.erase(it);
-    }
+    else
+        pendingComponentDestroys_.emplace_back(static_cast<Component*>(&object));
 }
 
 void World::DestroyImmediate(Object& object) {
+    if (!CanDestroy(object)) return;
     if (auto* o = dynamic_cast<SceneObject*>(&object))
         DestroyObjectNow(*o);
-    else if (auto* c = dynamic_cast<Component*>(&object); c && !dynamic_cast<Transform*>(c))
-        DestroyComponentNow(*c);
     else
-        Destroy(object);
+        DestroyComponentNow(static_cast<Component&>(object));
 }
 
 void World::ProcessDestroys() {
@@ -365,9 +389,11 @@ void World::ProcessDestroys() {
 void World::RetireComponent(Component& c) {
     if (c.destroyed_) return;
     if (c.enabledState_) {
+        Ref<Component> self(&c);  // OnDisable may destroy it (or its object) first
         c.enabledState_ = false;
         if (c.behaviour_) UnregisterBehaviour(*c.behaviour_);
         c.OnDisable();
+        if (!self || c.destroyed_) return;
     }
     if (c.behaviour_) c.behaviour_->StopAllRoutines();
     c.destroyed_ = true;
@@ -376,7 +402,9 @@ void World::RetireComponent(Component& c) {
 
 void World::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
+    Ref<Component> self(&c);
     RetireComponent(c);
+    if (!self) return;
     auto& list = c.Owner().components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
@@ -384,25 +412,37 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyObjectNow(SceneObject& object) {
     if (object.destroyed_) return;
-    // Callbacks first, for the whole tree, while every object still exists.
+    // The tree is fixed here: it takes no new children from now on, and the
+    // ones that leave it during the callbacks still go with it.
     std::vector<SceneObject*> tree;
     std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        if (o->destroyed_) continue;
         o->destroyed_ = true;
         tree.push_back(o);
-        for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->Owner());
+        auto& children = o->GetTransform().children_;
+        for (Transform* child : children) {
+            if (child->Owner().destroyed_)
+                child->parent_ = nullptr;  // left another dying tree for this one; that teardown frees it
+            else
+                stack.push_back(&child->Owner());
+        }
+        std::erase_if(children, [](Transform* child) { return !child->parent_; });
     }
+    // Callbacks first, for the whole tree, while every object still exists.
+    for (SceneObject* o : tree) o->activeInHierarchy_ = false;
+    for (SceneObject* o : tree)
+        WalkShrinking(o->components_, [] { return true; }, [&](Component& c) { RetireComponent(c); });
+    // Unlink whatever hangs outside the tree now (the root, and children that
+    // moved out), then free the tree leaves first.
     for (SceneObject* o : tree) {
-        o->activeInHierarchy_ = false;
-        for (size_t i = 0; i < o->components_.size(); ++i) RetireComponent(*o->components_[i]);
+        Transform& t = o->GetTransform();
+        if (!t.parent_ || !t.parent_->Owner().destroyed_) {
+            t.LeaveSiblings();
+            t.parent_ = nullptr;
+        }
     }
-    // Unlink the root, then free the tree leaves first.
-    Transform& t = object.GetTransform();
-    t.LeaveSiblings();
-    t.parent_ = nullptr;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         size_t slot = (*it)->storeSlot_;
         std::swap(objects_[slot], objects_.back());
@@ -417,26 +457,34 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder
     sceneRegistry_[buildIndex] = SceneEntry{std::move(name), std::move(builder)};
 }
 
+bool World::IsRegistered(int buildIndex) const {
+    if (sceneRegistry_.count(buildIndex)) return true;
+    std::string index = std::to_string(buildIndex);
+    Log::Error("Scene with build index " + index + " is not registered; register it first with World::RegisterScene(" +
+               index + ", name, builder)");
+    return false;
+}
+
 void World::LoadScene(int buildIndex) {
-    if (!sceneRegistry_.count(buildIndex)) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
-        return;
-    }
-    pendingLoad_ = buildIndex;
+    if (IsRegistered(buildIndex)) pendingLoad_ = buildIndex;
 }
 
 void World::UnloadScene(Scene& scene) {
-    // Last root first: each one then leaves the end of the list, which costs nothing to shorten.
-    std::vector<Transform*> roots(scene.Roots());
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyObjectNow((*it)->Owner());
+    // Last root first: each one then leaves the end of the list, which costs
+    // nothing to shorten. The list is read afresh after every teardown, whose
+    // callbacks may destroy other roots or make new ones.
+    auto& roots = scene.roots_;
+    for (size_t i = roots.size(); i > 0;) {
+        SceneObject& o = roots[--i]->Owner();
+        if (o.destroyed_) continue;  // its teardown is already under way
+        DestroyObjectNow(o);
+        i = roots.size();
+    }
 }
 
 void World::LoadSceneNow(int buildIndex) {
+    if (!IsRegistered(buildIndex)) return;
     auto it = sceneRegistry_.find(buildIndex);
-    if (it == sceneRegistry_.end()) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
-        return;
-    }
     UnloadScene(*active_);
     ProcessDestroys();
     active_ = std::make_unique<Scene>(it->second.name, buildIndex, Scene::Kind::Loaded);
@@ -446,8 +494,10 @@ void World::LoadSceneNow(int buildIndex) {
     ++activationSuspended_;
     it->second.builder(*active_);
     --activationSuspended_;
-    for (Transform* root : std::vector<Transform*>(active_->Roots()))
-        if (!root->Owner().destroyed_) Reconcile(root->Owner());
+    std::vector<Ref<SceneObject>> roots;
+    for (Transform* root : active_->Roots()) roots.emplace_back(&root->Owner());
+    for (auto& root : roots)
+        if (root && !root->destroyed_) Reconcile(*root);
 }
 
 // ---- application -------------------------------------------------------------

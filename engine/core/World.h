@@ -74,7 +74,21 @@ public:
         return *static_cast<T*>(copy);
     }
 
-    // Takes effect at the end of the frame (or of the first frame after `delay` seconds).
+    // Lifetime rules, for every hook that runs while things are being destroyed:
+    // - Destroy takes effect at the end of the frame (or of the first frame after
+    //   `delay` seconds), DestroyImmediate at once; both call OnDisable and
+    //   OnDestroy for the whole tree before anything is freed.
+    // - The tree is fixed when its teardown begins. An object being destroyed
+    //   takes no new children: creating, instantiating or re-parenting under it
+    //   logs an error and leaves the child at the root (or where it was).
+    //   Children may leave it from those callbacks, but go with the tree all the same.
+    // - No callback frees what the world is still walking: a hook may destroy
+    //   its own component or object, a sibling or a parent, and the walk skips
+    //   nothing else. CreateObject, AddComponent and Instantiate return references,
+    //   which are gone when the new thing destroys itself at once in Awake.
+    // - Assets (AddAsset) and templates, with their children and components,
+    //   live as long as the world: Destroy and DestroyImmediate refuse them with
+    //   an error, so no copy or reference to them can dangle.
     void Destroy(Object& object, float delay = 0);
     void DestroyImmediate(Object& object);
     // Moves a root object to the scene that outlives scene loads.
@@ -100,7 +114,7 @@ public:
         return out;
     }
 
-    // Assets: loaded data objects that outlive scenes.
+    // Assets: loaded data objects that outlive scenes; they live as long as the world.
     template <class T, class... Args>
     T& AddAsset(Args&&... args) {
         auto asset = std::make_unique<T>(std::forward<Args>(args)...);
@@ -201,11 +215,14 @@ private:
     void RunPendingStarts();
     void ForEachBehaviour(void (Behaviour::*hook)());
 
+    // Assets, templates and transforms are refused with an error.
+    static bool CanDestroy(const Object& object);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void RetireComponent(Component& component);
     void ProcessDestroys();
     void UnloadScene(Scene& scene);
+    bool IsRegistered(int buildIndex) const;
 
     void StepFixed();
     template <class F>

@@ -105,3 +105,33 @@ TEST_F(Instantiation, InactiveTemplateChildStaysInactiveAndIsFoundOnlyWhenAsked)
     hand.SetActive(true);
     EXPECT_EQ(hand.GetComponent<Rig>()->awakeCount, 1);
 }
+
+namespace {
+// Rebuilds its list in the copy hook one push at a time, with temporaries on
+// the way: every reallocation moves the references noted so far and drops the old ones.
+class Roster : public Cloneable<Roster> {
+public:
+    Roster() = default;
+    Roster(const Roster& other) : Cloneable(other) {
+        for (const Ref<Transform>& member : other.members) {
+            Ref<Transform> temporary = member;
+            members.push_back(std::move(temporary));
+        }
+    }
+    std::vector<Ref<Transform>> members;
+};
+}  // namespace
+
+TEST_F(Instantiation, ReferencesMovedAndDroppedInsideACopyHookStillPointIntoTheCopy) {
+    Roster& roster = tmpl->AddComponent<Roster>();
+    for (int i = 0; i < 40; ++i)
+        roster.members.emplace_back(&world.CreateObject("m", &tmpl->GetTransform()).GetTransform());
+    roster.members.emplace_back(&arena->GetTransform());
+    Roster& copy = world.Instantiate(roster);
+    ASSERT_EQ(copy.members.size(), 41u);
+    for (size_t i = 0; i < 40; ++i) {
+        EXPECT_EQ(copy.members[i]->Parent(), &copy.GetTransform()) << i;
+        EXPECT_EQ(copy.members[i]->GetSiblingIndex(), roster.members[i]->GetSiblingIndex()) << i;
+    }
+    EXPECT_EQ(copy.members[40].Get(), &arena->GetTransform()) << "outside the tree: kept";
+}

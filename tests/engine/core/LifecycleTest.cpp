@@ -79,3 +79,34 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(recorderRef.Id(), recorderId) << "an empty reference still names what it pointed at";
     EXPECT_EQ(journal, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
 }
+
+TEST_F(Lifecycle, EnabledThenDeactivatedBeforeItsFirstFrameItDoesNotStart) {
+    struct Case {
+        const char* what;
+        bool startsDisabled;
+        bool deactivateParent;
+    };
+    const Case cases[] = {
+        {"added enabled, object deactivated", false, false},
+        {"enabled later, object deactivated", true, false},
+        {"added enabled, parent deactivated", false, true},
+    };
+    for (const Case& c : cases) {
+        SceneObject& parent = Make("parent");
+        SceneObject& o = Make("o", &parent.GetTransform());
+        auto& r = o.AddComponent<Recorder>();
+        if (c.startsDisabled) {
+            r.SetEnabled(false);
+            r.SetEnabled(true);
+        }
+        (c.deactivateParent ? parent : o).SetActive(false);
+        journal.clear();
+        Frames(2);
+        EXPECT_TRUE(journal.empty()) << c.what;
+        (c.deactivateParent ? parent : o).SetActive(true);
+        Frames(1);
+        EXPECT_EQ(journal, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}))
+            << c.what << ": it starts once it is active again";
+        world.DestroyImmediate(parent);
+    }
+}

@@ -182,3 +182,64 @@ TEST_F(Routines, CannotStartOnInactiveObject) {
     EXPECT_TRUE(capture.Contains(LogLevel::Warning,
                                  "Routine couldn't be started because the scene object 'runner' is inactive"));
 }
+
+TEST_F(Routines, StopRoutineThroughAnotherBehaviourIsRefused) {
+    LogCapture capture;
+    Runner& other = Make("other").AddComponent<Runner>();
+    int ticks = 0;
+    RoutineHandle h = runner->StartRoutine(Forever(*runner, ticks));
+    other.StopRoutine(h);
+    Frames(2);
+    EXPECT_TRUE(h.IsRunning());
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                 "StopRoutine on 'other' cannot stop a routine started by 'runner'; call it on "
+                                 "the behaviour that started the routine"));
+    runner->StopRoutine(h);
+    EXPECT_FALSE(h.IsRunning());
+}
+
+namespace {
+// The clocks below add up exactly: 1/60 as the frame's float, in double sums.
+const double frame = double(float(1.0 / 60.0));
+
+Routine NoteAfter(Runner& r, double seconds) {
+    co_await WaitSeconds(seconds);
+    r.Note("woke");
+}
+
+// Starts one timed wait from inside the first physics step it sees.
+class StepStarter : public Cloneable<StepStarter, Runner> {
+public:
+    double seconds = 0;
+    double startedAt = -1;
+
+protected:
+    void FixedUpdate() override {
+        if (startedAt >= 0) return;
+        startedAt = Time::GameTime();
+        StartRoutine(NoteAfter(*this, seconds));
+    }
+};
+}  // namespace
+
+TEST_F(Routines, ASecondsWaitEndingExactlyOnAFrameResumesInThatFrame) {
+    Frames(3);
+    runner->StartRoutine(NoteAfter(*runner, 32 * frame));
+    Frames(31);
+    EXPECT_TRUE(runner->log.empty());
+    Frames(1);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"woke@35"}));
+}
+
+TEST_F(Routines, ASecondsWaitStartedInAPhysicsStepCountsFromThatStep) {
+    Time::SetFixedDeltaTime(float(frame / 2));  // two steps a frame, the first half a frame early
+    auto& starter = Make("starter").AddComponent<StepStarter>();
+    starter.seconds = 15.5 * frame;  // from the first step of frame 1 to exactly frame 16
+    Frames(1);
+    ASSERT_EQ(starter.startedAt, frame / 2) << "started in the step, on the step's clock";
+    Frames(14);
+    EXPECT_TRUE(starter.log.empty());
+    Frames(1);
+    EXPECT_EQ(starter.log, (std::vector<std::string>{"woke@16"}));
+}

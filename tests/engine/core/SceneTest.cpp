@@ -72,7 +72,9 @@ TEST_F(Scenes, LoadHappensAtTheEndOfTheFrameAndSurvivorsKeepTheirState) {
 TEST_F(Scenes, UnknownBuildIndexIsAnError) {
     LogCapture capture;
     world.LoadScene(7);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Scene with build index 7 is not registered"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                 "Scene with build index 7 is not registered; register it first "
+                                 "with World::RegisterScene(7, name, builder)"));
 }
 
 TEST_F(Scenes, DelayedDestroyAndComponentDestroy) {
@@ -165,4 +167,40 @@ TEST_F(Scenes, ASystemCreatedInsideAnotherSystemsHookJoinsSafely) {
     Frames(2);
     ASSERT_NE(world.FindSystem<LateSystem>(), nullptr);
     EXPECT_EQ(world.FindSystem<LateSystem>()->frames, 2) << "it runs from the frame it was made in";
+}
+
+TEST_F(Scenes, ADelayedDestroyDueExactlyAtAFramesTimeTakesEffectInThatFrame) {
+    const float frame = float(1.0 / 60.0);  // the virtual clock's frame, exact in the sums below
+    Frames(4);
+    SceneObject& o = CreateObject("timed");
+    Ref<SceneObject> ref(&o);
+    world.Destroy(o, 32 * frame);
+    Frames(31);
+    EXPECT_TRUE(ref);
+    Frames(1);
+    EXPECT_FALSE(ref) << "due at the time of frame 36";
+}
+
+TEST_F(Scenes, AssetsAndTemplatesOutliveDestroy) {
+    LogCapture capture;
+    Catalogue& catalogue = world.AddAsset<Catalogue>("levels");
+    SceneObject& tmpl = world.CreateTemplate("archer");
+    SceneObject& bow = world.CreateObject("bow", &tmpl.GetTransform());
+    Ref<SceneObject> tmplRef(&tmpl), bowRef(&bow);
+    Ref<Catalogue> catalogueRef(&catalogue);
+    world.Destroy(catalogue);
+    world.DestroyImmediate(catalogue);
+    world.Destroy(tmpl);
+    world.DestroyImmediate(bow);
+    world.Destroy(bow, 0.1f);
+    Seconds(0.2);
+    EXPECT_TRUE(catalogueRef && tmplRef && bowRef);
+    EXPECT_EQ(world.FindAssetsOfType<Catalogue>().size(), 1u);
+    for (const char* name : {"levels", "archer", "bow"})
+        EXPECT_EQ(capture.Count(LogLevel::Error, "Cannot destroy '" + std::string(name) +
+                                                     "': assets and templates live as long as the world"),
+                  name == std::string("levels") || name == std::string("bow") ? 2u : 1u)
+            << name;
+    SceneObject& copy = world.Instantiate(tmpl);
+    EXPECT_EQ(copy.GetTransform().GetChild(0).Owner().Name(), "bow");
 }

@@ -123,3 +123,60 @@ TEST(ScalarMath, AnglesWrapTheShortWayAndStepsStopAtTheTarget) {
     EXPECT_EQ(math::InverseLerp(2, 2, 9), 0.0f) << "an empty range gives 0, not NaN";
     EXPECT_EQ(math::Lerp(0, 10, 2), 10) << "clamped";
 }
+
+TEST_F(Transforms, WorldRotationUnderAParentTurnedAboutTwoAxes) {
+    Transform& parent = Make("parent").GetTransform();
+    Transform& child = Make("child", &parent).GetTransform();
+    parent.SetRotation(math::Euler(30, 60, 0));  // pitch and yaw: the two turns do not commute
+    child.SetLocalRotation(math::Euler(0, 0, 45));
+    // Read back: each world axis of the child is its local axis turned by both rotations,
+    // which the world matrix computes on its own path.
+    const Vector3 axes[] = {math::FORWARD, math::UP, math::RIGHT};
+    for (const Vector3& axis : axes) {
+        Vector3 expected = math::Euler(30, 60, 0) * (math::Euler(0, 0, 45) * axis);
+        ExpectNear(child.Rotation() * axis, expected, "read");
+        ExpectNear(glm::normalize(child.TransformVector(axis)), expected, "matrix");
+    }
+    // Set: the world rotation asked for is the one read back, and the local one follows.
+    Quaternion wanted = math::Euler(-20, 135, 10);
+    child.SetRotation(wanted);
+    EXPECT_LT(math::Angle(child.Rotation(), wanted), 0.01f);
+    ExpectNear(child.Forward(), wanted * math::FORWARD, "forward after set");
+    ExpectNear(glm::normalize(child.TransformVector(math::UP)), wanted * math::UP, "matrix after set");
+    ExpectNear(parent.Rotation() * (child.LocalRotation() * math::RIGHT), wanted * math::RIGHT, "local");
+}
+
+TEST_F(Transforms, ReparentingUnderAScaledParentKeepsTheWorldPose) {
+    struct Case {
+        const char* what;
+        Vector3 parentScale;
+        Vector3 parentEuler;
+        Vector3 childEuler;
+    };
+    // Every case can be kept exactly (no skew): the whole world matrix must survive.
+    const Case cases[] = {
+        {"uniform scale, both turned", {2, 2, 2}, {0, 90, 30}, {0, 30, 0}},
+        {"non-uniform scale, child a quarter turn off", {2, 4, 0.5f}, {0, 0, 0}, {0, 90, 0}},
+        {"non-uniform scale, turned alike", {3, 1, 0.5f}, {10, 20, 30}, {10, 20, 30}},
+        {"shrunk and turned", {0.25f, 0.25f, 0.25f}, {45, 0, 0}, {0, 0, 70}},
+    };
+    for (const Case& c : cases) {
+        Transform& pool = Make("pool").GetTransform();
+        pool.SetPosition({3, -2, 7});
+        pool.SetRotation(math::Euler(c.parentEuler));
+        pool.SetLocalScale(c.parentScale);
+        Transform& item = Make("item").GetTransform();
+        item.SetPositionAndRotation({1, 2, 3}, math::Euler(c.childEuler));
+        item.SetLocalScale({1, 3, 1});
+        Matrix4 before = item.LocalToWorldMatrix();
+        item.SetParent(&pool, true);
+        ASSERT_EQ(item.Parent(), &pool);
+        for (int col = 0; col < 4; ++col)
+            ExpectNear(Vector3(item.LocalToWorldMatrix()[col]), Vector3(before[col]), c.what);
+        item.SetParent(nullptr, true);  // and back out, as a pool's return and reuse do
+        ExpectNear(item.Position(), {1, 2, 3}, c.what);
+        ExpectNear(item.LocalScale(), {1, 3, 1}, c.what);
+        world.DestroyImmediate(pool.Owner());
+        world.DestroyImmediate(item.Owner());
+    }
+}
