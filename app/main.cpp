@@ -11,6 +11,7 @@
 #include "app/Sandboxes.h"
 #include "app/Usage.h"
 #include "content/GameContent.h"
+#include "gameplay/battle/BattleRandom.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -90,8 +91,11 @@ int Run(const Options& options) {
     auto& analytics = Vantrel::AnalyticsService::Instance();
     analytics.SetSdk(std::move(sdk));
 
-    engine::Random::InitState(options.seed.value_or(
-        uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())));
+    const uint32_t seed = options.seed.value_or(
+        uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine::Random::InitState(seed);
+    // Misses and shuffles follow the same seed, so a seeded run repeats exactly.
+    Bowsiege::BattleRandom::Seed(int32_t(seed & 0x7fffffff));
 
     engine::World world(options.headless ? engine::MakeVirtualClock() : engine::MakeRealClock());
     // A failure from here on still lets the services below close properly.
