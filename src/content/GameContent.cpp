@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/ArrowDesc.h"
 #include "content/PhysicsMaterialDesc.h"
+#include "content/UnitDesc.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 
@@ -26,6 +28,9 @@ void LogErrors(const engine::ContentLoadError& e) {
 engine::ContentLoader GameContent::Loader() {
     engine::ContentLoader loader;
     loader.AddTable(MATERIALS_FILE, ReadPhysicsMaterial);
+    loader.AddTable(ARROWS_FILE, ReadArrow);
+    loader.AddTable(UNITS_FILE, ReadUnit);
+    loader.AddTable(ARCHETYPES_FILE, ReadUnitArchetype);
     return loader;
 }
 
