@@ -7,8 +7,8 @@
 
 #include "app/Sandboxes.h"
 #include "app/sandboxes/Daylight.h"
+#include "app/sandboxes/Platform.h"
 #include "content/models/BowmanModel.h"
-#include "content/models/LowPolyMesh.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -62,23 +62,6 @@ private:
     bool done_ = false;
 };
 
-// A block of earth with a grass top, its top at `top`.
-void Platform(World& world, const char* name, const Vector3& top, const Vector3& size) {
-    Bowsiege::LowPolyMesh m;
-    const float grass = 0.3f;
-    m.Box({0, -grass * 0.5f, 0}, {size.x, grass, size.z}, colors::Hex("#7BC86C"));
-    m.Box({0, -(size.y + grass) * 0.5f, 0}, {size.x - 0.1f, size.y - grass, size.z - 0.1f},
-          colors::Hex("#A9784F"));
-    SceneObject& o = world.CreateObject(name);
-    o.GetTransform().SetPosition(top);
-    o.AddComponent<MeshFilter>().SetSharedMesh(m.Finish(name));
-    o.AddComponent<MeshRenderer>().SetSharedMaterial(
-        world.System<RenderSystem>().DefaultMaterial(ShaderKind::Lit, BlendMode::Opaque));
-    auto& box = o.AddComponent<BoxCollider>();
-    box.SetSize(size);
-    box.SetCenter({0, -size.y * 0.5f, 0});
-}
-
 SceneObject& Place(World& world, const SceneObject& bowman, const Vector3& feet, bool facingLeft) {
     // The enemy's side is the player's turned half round: it faces -x.
     Quaternion facing = facingLeft ? math::AngleAxis(180, math::UP) : math::Identity();
@@ -123,15 +106,15 @@ void BuildBowmenScene(Scene&) {
     const SceneObject& enemy = *Bowsiege::BuildBowman(world, red, physics, "Enemy Bowman").root;
 
     // At battle distance: the tops of the two castles, a squad on each.
-    Platform(world, "Player Castle", {-11, CASTLE_HEIGHT, 0}, {10, 8, 4});
-    Platform(world, "Enemy Castle", {11, CASTLE_HEIGHT, 0}, {10, 8, 4});
+    AddPlatform(world, "Player Castle", {-11, CASTLE_HEIGHT, 0}, {10, 8, 4});
+    AddPlatform(world, "Enemy Castle", {11, CASTLE_HEIGHT, 0}, {10, 8, 4});
     for (float x : {-14.0f, -11.5f, -9.0f}) Place(world, player, {x, CASTLE_HEIGHT, 0}, false);
     for (float x : {9.0f, 11.5f, 14.0f}) Place(world, enemy, {x, CASTLE_HEIGHT, 0}, true);
     Fall(Place(world, player, {-7.5f, CASTLE_HEIGHT, 0.6f}, false), {-2, 1, 0});
 
     // Close up: a pair facing each other, and behind them a third who falls backwards.
     const float z = -BATTLE_DISTANCE + CLOSE_DISTANCE;
-    Platform(world, "Lawn", {0, 0, z + 1}, {12, 2, 3});
+    AddPlatform(world, "Lawn", {0, 0, z + 1}, {12, 2, 3});
     Place(world, player, {-1.9f, 0, z}, false);
     Place(world, enemy, {1.9f, 0, z}, true);
     Fall(Place(world, enemy, {-0.8f, 0, z + 1.2f}, true), {3, 1, 0});

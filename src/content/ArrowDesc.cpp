@@ -83,6 +83,9 @@ ArrowDesc ReadArrow(engine::ContentObject& f) {
                               "material \"" + name + "\" is listed twice; expected each material once");
     }
     a.trail = f.Optional("trail").Record(ReadTrail);
+    for (auto [key, colour] : {std::pair{"playerColor", &a.playerColor}, std::pair{"aiColor", &a.aiColor}})
+        if (auto field = f.Optional(key); field.Present())
+            *colour = field.Colour();
     a.look = f.Optional("look").Record(ReadArrowLook);
     return a;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "content/PhysicsMaterialDesc.h"
@@ -34,6 +35,9 @@ struct ArrowDesc {
     float offset = 0;
     std::vector<ArrowInteractionDesc> interactions;
     TrailDesc trail;
+    // The arrow's "_MainColor" on each side; left out, the look stays as drawn.
+    std::optional<engine::Vector4> playerColor;
+    std::optional<engine::Vector4> aiColor;
     ArrowLook look;
 };
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "content/ArrowDesc.h"
 #include "content/GameContent.h"
 #include "content/PhysicsMaterialDesc.h"
 #include "content/PhysicsMaterials.h"
+#include "content/UnitDesc.h"
+#include "gameplay/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/platform/TempFolder.h"
 #include "support/HeadlessWorld.h"
@@ -105,39 +109,6 @@ TEST_F(ContentCopy, LoadingAtStartInstallsOnlyContentThatLoaded) {
     GameContent::Install(engine::ContentSet());
 }
 
-namespace {
-
-// Not yet game content: arrows that react to the surfaces they strike.
-struct TestArrow {
-    engine::ContentRef<PhysicsMaterialDesc> sticksIn;
-};
-
-TestArrow ReadTestArrow(engine::ContentObject& f) {
-    return {f.Required("sticksIn").Ref<PhysicsMaterialDesc>()};
-}
-
-}  // namespace
-
-TEST_F(ContentCopy, AnotherFileNamesTheMaterialsByName) {
-    WriteFile(folder / "arrows.json", R"({"broadhead": {"sticksIn": "wood"},
-                                          "bodkin": {"sticksIn": "marble"}})");
-    engine::ContentLoader loader = GameContent::Loader();
-    loader.AddTable("arrows.json", ReadTestArrow);
-    try {
-        loader.Load(folder.Path());
-        ADD_FAILURE() << "a dangling material loaded";
-    } catch (const engine::ContentLoadError& e) {
-        EXPECT_STREQ(e.what(),
-                     "arrows.json: $.bodkin.sticksIn: unknown name \"marble\"; expected one of the "
-                     "names in materials.json: ground, metal, stone, water, wood");
-    }
-
-    WriteFile(folder / "arrows.json", R"({"broadhead": {"sticksIn": "wood"}})");
-    engine::ContentSet content = loader.Load(folder.Path());
-    EXPECT_EQ(content.Table<TestArrow>().Find("broadhead")->sticksIn.Get(),
-              content.Table<PhysicsMaterialDesc>().Find("wood"));
-}
-
 class PhysicsMaterialAssets : public testing_support::HeadlessWorld {};
 
 TEST_F(PhysicsMaterialAssets, AreMadeOnePerContentMaterialWithItsValues) {
@@ -150,4 +121,105 @@ TEST_F(PhysicsMaterialAssets, AreMadeOnePerContentMaterialWithItsValues) {
     EXPECT_EQ(water->frictionCombine, PhysicsMaterialCombine::Minimum);
     EXPECT_EQ(materials.Find("marble"), nullptr);
     EXPECT_EQ(world.FindAssetsOfType<engine::PhysicsMaterial>().size(), 5u);
+}
+
+TEST(ShippedContent, ArrowsReactToEveryNamedSurfaceAndUnitsNameTheirArrows) {
+    engine::ContentSet content = GameContent::Load(SHIPPED);
+    const auto& materials = content.Table<PhysicsMaterialDesc>();
+    for (const auto& [name, arrow] : content.Table<ArrowDesc>()) {
+        std::map<std::string, ArrowInteractions> reactions;
+        for (const ArrowInteractionDesc& i : arrow.interactions) {
+            EXPECT_EQ(i.material.Get(), materials.Find(i.material.Name())) << name;
+            reactions[i.material.Name()] = i.reaction;
+        }
+        EXPECT_EQ(reactions.size(), materials.Size()) << name << " reacts to every surface";
+        EXPECT_EQ(reactions["stone"], ArrowInteractions::Pierce) << name;
+        EXPECT_EQ(reactions["wood"], ArrowInteractions::PierceAndAttach) << name;
+        EXPECT_EQ(reactions["metal"], ArrowInteractions::Bounce) << name;
+        EXPECT_EQ(reactions["water"], ArrowInteractions::Destroy) << name;
+        EXPECT_TRUE(arrow.hitMask & UNITS_MASK) << name;
+        EXPECT_TRUE(arrow.hitMask & GROUND_MASK) << name;
+        EXPECT_FALSE(arrow.hitMask & RAGDOLL_MASK) << name << ": bones are searched, never stop";
+        EXPECT_EQ(arrow.ragdollMask, RAGDOLL_MASK) << name;
+    }
+    const auto& units = content.Table<UnitDesc>();
+    EXPECT_EQ(units.Find("playerBowman")->arrow.Get(), content.Table<ArrowDesc>().Find("player"));
+    EXPECT_EQ(units.Find("enemyBowman")->arrow.Get(), content.Table<ArrowDesc>().Find("enemy"));
+    EXPECT_NE(units.Find("playerBowman")->look.tunicColor, units.Find("enemyBowman")->look.tunicColor);
+    for (const auto& [name, archetype] : content.Table<UnitArchetypeDesc>())
+        EXPECT_EQ(archetype.unit.Get(), units.Find(archetype.unit.Name())) << name;
+}
+
+namespace {
+
+const char* const ARROW_WITH = R"({"player": {
+    "hitMask": %s, "ragdollMask": ["Ragdoll"], "interactions": %s}})";
+
+std::string Arrow(const std::string& hitMask, const std::string& interactions) {
+    std::string json = ARROW_WITH;
+    json.replace(json.find("%s"), 2, hitMask);
+    json.replace(json.find("%s"), 2, interactions);
+    return json;
+}
+
+}  // namespace
+
+// Each edit breaks one rule of the battle's content; the load names the file, the
+// field's path and what it expected. Where arrows.json is rewritten without the
+// enemy's arrow, the unit that looses it dangles too.
+TEST_F(ContentCopy, BrokenArrowsUnitsAndArchetypesNameTheFieldAndWhatWasExpected) {
+    const std::string stone = R"([{"material": "stone", "reaction": "Pierce"}])";
+    const std::string unknownEnemy =
+        "units.json: $.enemyBowman.arrow: unknown name \"enemy\"; expected one of the names in "
+        "arrows.json: player";
+    struct Case {
+        std::string file, json;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> table = {
+        {"arrows.json", Arrow(R"(["Default", "Grond"])", stone),
+         {"arrows.json: $.player.hitMask[1]: expected one of \"Default\", \"IgnoreRaycast\", "
+          "\"DamageableUnits\", \"Ground\", \"Ragdoll\", \"Arrows\", \"BrokenPieces\", "
+          "\"PoppedPlatform\", found \"Grond\"",
+          unknownEnemy}},
+        {"arrows.json",
+         Arrow(R"(["Default"])", R"([{"material": "stone", "reaction": "Pierce"},
+                                     {"material": "stone", "reaction": "Bounce"}])"),
+         {"arrows.json: $.player.interactions[1].material: material \"stone\" is listed twice; "
+          "expected each material once",
+          unknownEnemy}},
+        {"arrows.json", Arrow(R"(["Default"])", R"([{"material": "marble", "reaction": "Shatter"}])"),
+         {"arrows.json: $.player.interactions[0].reaction: expected one of \"Pierce\", \"Bounce\", "
+          "\"PierceAndAttach\", \"Destroy\", found \"Shatter\"",
+          "arrows.json: $.player.interactions[0].material: unknown name \"marble\"; expected one of "
+          "the names in materials.json: ground, metal, stone, water, wood",
+          unknownEnemy}},
+        {"units.json", R"({"playerBowman": {"arrow": "longbow", "health": -1}})",
+         {"units.json: $.playerBowman.health: expected a number from 0.01 to 1000000, found -1",
+          "units.json: $.playerBowman.arrow: unknown name \"longbow\"; expected one of the names "
+          "in arrows.json: enemy, player",
+          "archetypes.json: $.enemyBowman.unit: unknown name \"enemyBowman\"; expected one of the "
+          "names in units.json: playerBowman"}},
+        {"archetypes.json", R"({"bowman": {"unit": "archer"}})",
+         {"archetypes.json: $.bowman.radius: missing required field; expected a number from 0.1 "
+          "to 20",
+          "archetypes.json: $.bowman.unit: unknown name \"archer\"; expected one of the names in "
+          "units.json: enemyBowman, playerBowman"}},
+    };
+    for (const Case& c : table) {
+        WriteFile(folder / c.file, c.json);
+        try {
+            GameContent::Load(folder.Path());
+            ADD_FAILURE() << c.json << " loaded";
+        } catch (const engine::ContentLoadError& e) {
+            std::vector<std::string> errors;
+            for (const engine::ContentError& error : e.Errors()) errors.push_back(error.Message());
+            std::sort(errors.begin(), errors.end());
+            std::vector<std::string> expected = c.errors;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(errors, expected) << c.json;
+        }
+        std::filesystem::copy_file(SHIPPED / c.file, folder / c.file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }

@@ -1,0 +1,78 @@
+#include "content/BattleTemplates.h"
+
+#include "content/ArrowDesc.h"
+#include "content/UnitDesc.h"
+#include "gameplay/battle/ArrowTemplate.h"
+#include "gameplay/battle/UnitTemplate.h"
+
+namespace Bowsiege {
+
+namespace {
+
+template <class T, class Map>
+T* FindIn(const Map& map, std::string_view name) {
+    auto it = map.find(name);
+    return it == map.end() ? nullptr : it->second.Get();
+}
+
+}  // namespace
+
+BattleTemplates::BattleTemplates(engine::World& world, const engine::ContentSet& content,
+                                 const PhysicsMaterials& materials)
+    : world_(world), materials_(materials) {
+    for (const auto& [name, desc] : content.Table<ArrowDesc>()) arrows_[name] = &BuildArrow(name, desc);
+    for (const auto& [name, desc] : content.Table<UnitDesc>()) units_[name] = &BuildUnit(name, desc);
+    for (const auto& [name, desc] : content.Table<UnitArchetypeDesc>()) {
+        UnitArchetype& archetype = world.AddAsset<UnitArchetype>(name);
+        archetype.prefab = FindUnit(desc.unit.Name());
+        archetype.radius = desc.radius;
+        archetypes_[name] = &archetype;
+    }
+}
+
+Arrow* BattleTemplates::FindArrow(std::string_view name) const {
+    return FindIn<Arrow>(arrows_, name);
+}
+
+Unit* BattleTemplates::FindUnit(std::string_view name) const {
+    return FindIn<Unit>(units_, name);
+}
+
+UnitArchetype* BattleTemplates::FindArchetype(std::string_view name) const {
+    auto it = archetypes_.find(name);
+    return it == archetypes_.end() ? nullptr : it->second;
+}
+
+Arrow& BattleTemplates::BuildArrow(const std::string& name, const ArrowDesc& desc) {
+    ArrowSettings s;
+    s.hitMask = desc.hitMask;
+    s.ragdollMask = desc.ragdollMask;
+    s.hitDamage = desc.hitDamage;
+    s.arrowLength = desc.arrowLength;
+    s.cameraShake = desc.cameraShake;
+    s.hitForce = desc.hitForce;
+    s.torqueRange = desc.torqueRange;
+    s.offset = desc.offset;
+    for (const ArrowInteractionDesc& i : desc.interactions)
+        s.interactions.push_back({i.reaction, materials_.Find(i.material.Name())});
+    s.trailWidth = desc.trail.width;
+    s.trailTime = desc.trail.time;
+    s.trailColor = desc.trail.color;
+    s.playerColor = desc.playerColor;
+    s.aiColor = desc.aiColor;
+    return BuildArrowTemplate(world_, desc.look, s, name);
+}
+
+Unit& BattleTemplates::BuildUnit(const std::string& name, const UnitDesc& desc) {
+    UnitSettings s;
+    s.health = desc.health;
+    s.ragdollBlendTime = desc.ragdollBlendTime;
+    s.fallDistance = desc.fallDistance;
+    s.colorDuration = desc.colorDuration;
+    s.damagePerLevel = desc.damagePerLevel;
+    s.healthPerLevel = desc.healthPerLevel;
+    // Names are resolved at load and the arrows built first, so the arrow is there.
+    return BuildUnitTemplate(world_, desc.look, desc.physics, *FindArrow(desc.arrow.Name()), s, name);
+}
+
+}  // namespace Bowsiege
