@@ -5,7 +5,7 @@ BOWSIEGE_PACKAGES=(
   libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libbullet-dev libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev
   libsqlite3-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev lld
 )
 
 bowsiege_missing_packages() {

@@ -17,7 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/UiLook.h"
 #include "engine/ui/UiSystem.h"
 #include "src/framework/camera/ThirdPersonCamera.h"
 #include "src/framework/debug/BuildVersion.h"

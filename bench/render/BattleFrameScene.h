@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLook.h"
 #include "engine/ui/UiSystem.h"
 
 namespace bench_scene {

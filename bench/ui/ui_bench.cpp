@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLook.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {

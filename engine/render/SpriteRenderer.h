@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

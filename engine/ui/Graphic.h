@@ -3,9 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
+#include "engine/render/Rect.h"
 #include "engine/render/UiDrawData.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/Rect.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Rect.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 

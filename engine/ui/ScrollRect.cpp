@@ -130,20 +130,22 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     if (!IsActiveAndEnabled() || !content_)
         return;
     UpdateBounds();
-    Vector2 delta = e.scrollDelta;
-    // Wheel up moves the content down, as a list is read.
-    delta.y *= -1;
+    // The wheel scrolls the view as a desktop page scrolls (up shows what lies
+    // above, a tilt right what lies to the right), so the content moves the
+    // other way. A view that scrolls one way only takes the larger turn, down
+    // and right both going forward.
+    Vector2 view = e.scrollDelta;
     if (vertical_ && !horizontal_) {
-        if (std::abs(delta.x) > std::abs(delta.y))
-            delta.y = delta.x;
-        delta.x = 0;
+        if (std::abs(view.x) > std::abs(view.y))
+            view.y = -view.x;
+        view.x = 0;
     }
     if (horizontal_ && !vertical_) {
-        if (std::abs(delta.y) > std::abs(delta.x))
-            delta.x = delta.y;
-        delta.y = 0;
+        if (std::abs(view.y) > std::abs(view.x))
+            view.x = -view.y;
+        view.y = 0;
     }
-    Vector2 position = content_->AnchoredPosition() + delta * scrollSensitivity_;
+    Vector2 position = content_->AnchoredPosition() - view * scrollSensitivity_;
     if (movementType_ == MovementType::Clamped)
         position += CalculateOffset(position - content_->AnchoredPosition());
     SetContentAnchoredPosition(position);
@@ -181,7 +183,7 @@ void ScrollRect::LateUpdate() {
                     float speed = velocity_[axis];
                     float smooth = scrolling_ ? elasticity_ * 3 : elasticity_;
                     position[axis] = math::SmoothDamp(position[axis], position[axis] + offset[axis],
-                                                speed, smooth, dt);
+                                                      speed, smooth, dt);
                     if (std::abs(speed) < 1)
                         speed = 0;
                     velocity_[axis] = speed;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/Rect.h"
 #include "engine/render/UiDrawData.h"
 #include "engine/ui/PointerEventData.h"
-#include "engine/ui/Rect.h"
 
 namespace engine {
 

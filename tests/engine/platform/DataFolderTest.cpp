@@ -2,23 +2,16 @@
 
 #include <map>
 
+#include "FakeEnvironment.h"
 #include "TempFolder.h"
 #include "engine/platform/DataFolder.h"
 
 using namespace engine;
+using testing_support::FakeEnvironment;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
 namespace {
-
-EnvironmentLookup Lookup(std::map<std::string, std::string> env) {
-    return [env](std::string_view name) -> std::optional<std::string> {
-        auto it = env.find(std::string(name));
-        if (it == env.end())
-            return std::nullopt;
-        return it->second;
-    };
-}
 
 struct ResolveCase {
     const char* name;
@@ -33,7 +26,7 @@ class DataFolderResolve : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(DataFolderResolve, PicksTheFolder) {
     const auto& c = GetParam();
-    EXPECT_EQ(DataFolder::Resolve(c.explicitFolder, Lookup(c.env)),
+    EXPECT_EQ(DataFolder::Resolve(c.explicitFolder, FakeEnvironment(c.env)),
               std::filesystem::path(c.expected));
 }
 
@@ -64,7 +57,7 @@ TEST(DataFolder, WithoutXdgOrHomeAsksForDataDir) {
     for (auto env :
          {std::map<std::string, std::string>{}, {{"HOME", ""}, {"XDG_DATA_HOME", "rel"}}}) {
         try {
-            DataFolder::Resolve("", Lookup(env));
+            DataFolder::Resolve("", FakeEnvironment(env));
             ADD_FAILURE() << "expected a DataFolderError";
         } catch (const DataFolderError& e) {
             EXPECT_STREQ(e.what(),
@@ -78,12 +71,12 @@ TEST(DataFolder, WithoutXdgOrHomeAsksForDataDir) {
 TEST(DataFolder, PrepareCreatesTheXdgFolderWithItsParents) {
     TempFolder temp;
     auto xdg = temp / "deep" / "share";
-    auto folder = DataFolder::Prepare("", Lookup({{"XDG_DATA_HOME", xdg.string()}}));
+    auto folder = DataFolder::Prepare("", FakeEnvironment({{"XDG_DATA_HOME", xdg.string()}}));
     EXPECT_EQ(folder, xdg / "bowsiege");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     // Preparing again keeps what is there.
     WriteFile(folder / DataFolder::PREFERENCES_FILE, "x");
-    DataFolder::Prepare("", Lookup({{"XDG_DATA_HOME", xdg.string()}}));
+    DataFolder::Prepare("", FakeEnvironment({{"XDG_DATA_HOME", xdg.string()}}));
     EXPECT_TRUE(std::filesystem::exists(folder / DataFolder::PREFERENCES_FILE));
 }
 
@@ -91,7 +84,7 @@ TEST(DataFolder, PrepareRefusesAFileInThePlaceOfTheFolder) {
     TempFolder temp;
     WriteFile(temp / "taken", "a file");
     try {
-        DataFolder::Prepare((temp / "taken").string(), Lookup({}));
+        DataFolder::Prepare((temp / "taken").string(), FakeEnvironment({}));
         ADD_FAILURE() << "expected a DataFolderError";
     } catch (const DataFolderError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -105,7 +98,7 @@ TEST(DataFolder, PrepareReportsAFolderThatCannotBeCreated) {
     WriteFile(temp / "file", "a file");
     auto wanted = temp / "file" / "saves";
     try {
-        DataFolder::Prepare(wanted.string(), Lookup({}));
+        DataFolder::Prepare(wanted.string(), FakeEnvironment({}));
         ADD_FAILURE() << "expected a DataFolderError";
     } catch (const DataFolderError& e) {
         std::string message = e.what();

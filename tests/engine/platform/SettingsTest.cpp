@@ -3,10 +3,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "FakeEnvironment.h"
 #include "TempFolder.h"
 #include "engine/platform/Settings.h"
 
 using namespace engine;
+using testing_support::FakeEnvironment;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
@@ -17,15 +19,6 @@ const std::string KEY = "SeCrEt-" + std::string(72, 'k') + "_0123Z9";
 const std::string KEY_MARK = "SeCrEt";
 
 using Env = std::map<std::string, std::string>;
-
-EnvironmentLookup Lookup(const Env& env) {
-    return [env](std::string_view name) -> std::optional<std::string> {
-        auto it = env.find(std::string(name));
-        if (it == env.end())
-            return std::nullopt;
-        return it->second;
-    };
-}
 
 nlohmann::json GoodFile() {
     return {{"adSdkKey", KEY},
@@ -46,7 +39,7 @@ protected:
     // The error message of loading, or "" when it loaded.
     std::string LoadError(const Env& env = {}) {
         try {
-            Settings::Load(file, Lookup(env));
+            Settings::Load(file, FakeEnvironment(env));
         } catch (const SettingsError& e) {
             return e.what();
         }
@@ -58,7 +51,7 @@ protected:
 
 TEST_F(SettingsFile, LoadsEveryValueFromTheFile) {
     Write(GoodFile());
-    Settings s = Settings::Load(file, Lookup({}));
+    Settings s = Settings::Load(file, FakeEnvironment({}));
     EXPECT_EQ(s.AdSdkKey(), KEY);
     EXPECT_EQ(s.RewardedAdUnitId(), "00ff00ff00ff00ff");
     EXPECT_EQ(s.StoreUrl(), "https://store.example.com/app?id=1");
@@ -69,12 +62,12 @@ TEST_F(SettingsFile, LoadsEveryValueFromTheFile) {
 TEST_F(SettingsFile, EnvironmentWinsOverTheFile) {
     Write(GoodFile());
     const std::string otherKey(86, 'Q');
-    Settings s =
-        Settings::Load(file, Lookup({{"BOWSIEGE_AD_SDK_KEY", otherKey},
-                                     {"BOWSIEGE_REWARDED_AD_UNIT", "abcdefabcdef0123"},
-                                     {"BOWSIEGE_STORE_URL", "https://other.example.com/store"},
-                                     {"BOWSIEGE_PRIVACY_URL", "https://other.example.com/p"},
-                                     {"BOWSIEGE_TERMS_URL", "https://other.example.com/t"}}));
+    Settings s = Settings::Load(
+        file, FakeEnvironment({{"BOWSIEGE_AD_SDK_KEY", otherKey},
+                               {"BOWSIEGE_REWARDED_AD_UNIT", "abcdefabcdef0123"},
+                               {"BOWSIEGE_STORE_URL", "https://other.example.com/store"},
+                               {"BOWSIEGE_PRIVACY_URL", "https://other.example.com/p"},
+                               {"BOWSIEGE_TERMS_URL", "https://other.example.com/t"}}));
     EXPECT_EQ(s.AdSdkKey(), otherKey);
     EXPECT_EQ(s.RewardedAdUnitId(), "abcdefabcdef0123");
     EXPECT_EQ(s.StoreUrl(), "https://other.example.com/store");
@@ -86,9 +79,10 @@ TEST_F(SettingsFile, EnvironmentFillsAValueTheFileLacks) {
     auto json = GoodFile();
     json.erase("rewardedAdUnitId");
     Write(json);
-    EXPECT_EQ(Settings::Load(file, Lookup({{"BOWSIEGE_REWARDED_AD_UNIT", "1234567890abcdef"}}))
-                  .RewardedAdUnitId(),
-              "1234567890abcdef");
+    EXPECT_EQ(
+        Settings::Load(file, FakeEnvironment({{"BOWSIEGE_REWARDED_AD_UNIT", "1234567890abcdef"}}))
+            .RewardedAdUnitId(),
+        "1234567890abcdef");
 }
 
 namespace {
@@ -237,7 +231,8 @@ TEST_F(SettingsFile, FileProblemsNameTheFile) {
 
 TEST_F(SettingsFile, DescriptionRedactsTheKeyAndNamesTheSources) {
     Write(GoodFile());
-    Settings s = Settings::Load(file, Lookup({{"BOWSIEGE_TERMS_URL", "https://t.example.com/"}}));
+    Settings s =
+        Settings::Load(file, FakeEnvironment({{"BOWSIEGE_TERMS_URL", "https://t.example.com/"}}));
     EXPECT_EQ(
         s.Describe(),
         "adSdkKey=<redacted, 86 characters> (from " + FileSource() +
@@ -248,8 +243,9 @@ TEST_F(SettingsFile, DescriptionRedactsTheKeyAndNamesTheSources) {
 }
 
 TEST(SettingsDefaults, ShippedSettingsFileIsWellFormed) {
-    Settings s = Settings::Load(
-        std::filesystem::path(BOWSIEGE_SOURCE_DIR) / "content" / "settings.json", Lookup({}));
+    Settings s =
+        Settings::Load(std::filesystem::path(BOWSIEGE_SOURCE_DIR) / "content" / "settings.json",
+                       FakeEnvironment({}));
     EXPECT_EQ(s.AdSdkKey().size(), Settings::AD_SDK_KEY_LENGTH);
     EXPECT_EQ(s.RewardedAdUnitId().size(), Settings::AD_UNIT_ID_LENGTH);
 }
@@ -257,7 +253,7 @@ TEST(SettingsDefaults, ShippedSettingsFileIsWellFormed) {
 TEST(SettingsCurrent, HoldsTheInstalledSettings) {
     TempFolder folder;
     WriteFile(folder / "s.json", GoodFile().dump());
-    Settings::Install(Settings::Load(folder / "s.json", Lookup({})));
+    Settings::Install(Settings::Load(folder / "s.json", FakeEnvironment({})));
     EXPECT_EQ(Settings::Current().PrivacyUrl(), "https://example.com/privacy");
     Settings::Install(Settings());
     EXPECT_EQ(Settings::Current().PrivacyUrl(), "");

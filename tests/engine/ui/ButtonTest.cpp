@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiLook.h"
 
 namespace ui_testing {
 namespace {

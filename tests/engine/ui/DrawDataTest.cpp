@@ -2,6 +2,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLook.h"
 
 namespace ui_testing {
 namespace {

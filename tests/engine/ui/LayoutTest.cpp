@@ -70,6 +70,74 @@ TEST_F(LayoutTest, AnchorsPivotAndAnchoredPositionPlaceTheRectangle) {
     }
 }
 
+// Stretched along an axis with the pivot off the centre: the size comes from the
+// anchors and the size delta alone, while the pivot decides where in the
+// stretched span the anchored position is measured from. The edges keep their
+// insets when the parent grows.
+struct StretchedCase {
+    const char* name;
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect local;             // GetRect(): relative to the pivot
+    Vector2 localPosition;  // the pivot, from the parent's centre
+    Rect screen;            // in the 400 × 200 parent at (100, 300)
+    Rect grownScreen;       // once the parent is 600 × 300 at (0, 250)
+};
+
+TEST_F(LayoutTest, StretchedRectangleWithAnOffCentrePivotKeepsItsEdgeInsets) {
+    const StretchedCase cases[] = {
+        // Edges 20 in from the left and right, 5..35 above the middle line.
+        {"across, pivot a quarter in",
+         {0, 0.5f},
+         {1, 0.5f},
+         {0.25f, 0},
+         {10, 5},
+         {-40, 30},
+         {-90, 0, 360, 30},
+         {-90, 5},
+         {120, 405, 360, 30},
+         {20, 405, 560, 30}},
+        // Edges 35 up from the bottom and 15 down from the top; 20 left and 40 right of the
+        // middle line.
+        {"upright, pivot top-left",
+         {0.5f, 0},
+         {0.5f, 1},
+         {0, 1},
+         {-20, -15},
+         {60, -50},
+         {0, -150, 60, 150},
+         {-20, 85},
+         {280, 335, 60, 150},
+         {280, 285, 60, 250}},
+        // Insets 50 left, 30 right, 12 bottom, 28 top.
+        {"both ways, pivot bottom-right",
+         {0, 0},
+         {1, 1},
+         {1, 0},
+         {-30, 12},
+         {-80, -40},
+         {-320, 0, 320, 160},
+         {170, -88},
+         {150, 312, 320, 160},
+         {50, 262, 520, 260}},
+    };
+    for (const auto& c : cases) {
+        RectTransform& parent = Box("Parent", Vector2(300, 400), Vector2(400, 200));
+        RectTransform& r = CreateUiObject(c.name, parent);
+        r.SetAnchors(c.anchorMin, c.anchorMax);
+        r.SetPivot(c.pivot);
+        r.SetSizeDelta(c.sizeDelta);
+        r.SetAnchoredPosition(c.anchoredPosition);
+        ExpectRect(r.GetRect(), c.local, std::string(c.name) + ", own rect");
+        EXPECT_EQ(Vector2(r.GetTransform().LocalPosition()), c.localPosition) << c.name;
+        ExpectRect(r.ScreenRect(), c.screen, c.name);
+
+        parent.SetSizeDelta(Vector2(600, 300));
+        ExpectRect(r.ScreenRect(), c.grownScreen, std::string(c.name) + ", parent grown");
+        EXPECT_EQ(r.AnchoredPosition(), c.anchoredPosition) << c.name;
+        EXPECT_EQ(r.SizeDelta(), c.sizeDelta) << c.name;
+    }
+}
+
 TEST_F(LayoutTest, OffsetsAreTheCornersRelativeToTheAnchors) {
     RectTransform& parent = Box("Parent", Vector2(300, 400), Vector2(400, 200));
     RectTransform& r = CreateUiObject("Inset", parent);

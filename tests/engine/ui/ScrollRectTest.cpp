@@ -136,5 +136,69 @@ TEST_F(ScrollRectTest, PressStopsTheGlide) {
     EXPECT_EQ(scroll->Velocity(), Vector2(0));
 }
 
+// A 400 × 400 view centred on the screen over a 1200 × 1200 picture whose
+// middle is in view, so that it can scroll every way.
+class WheelTest : public UiTest {
+protected:
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    static constexpr Vector2 MIDDLE{-400, 400};
+
+    void SetUp() override {
+        UiTest::SetUp();
+        Image& view = ImageBox("Viewport", Vector2(540, 960), Vector2(400, 400));
+        view.Owner().AddComponent<RectMask2D>();
+        scroll = &view.Owner().AddComponent<ScrollRect>();
+        scroll->SetScrollSensitivity(20);
+        content = &CreateUiObject("Picture", *view.GetRectTransform());
+        content->Owner().AddComponent<Image>();
+        content->SetAnchors(Vector2(0, 1), Vector2(0, 1));
+        content->SetPivot(Vector2(0, 1));
+        content->SetSizeDelta(Vector2(1200, 1200));
+        content->SetAnchoredPosition(MIDDLE);
+        scroll->SetContent(content);
+        scroll->SetViewport(view.GetRectTransform());
+        Frames(1);
+    }
+    // One turn of the wheel with the mouse over the view; how far the content moved.
+    Vector2 Wheel(Vector2 turn) {
+        content->SetAnchoredPosition(MIDDLE);
+        input.PointerMove(MOUSE_POINTER_ID, Vector2(540, 960));
+        input.Scroll(turn);
+        Frames(1);
+        return content->AnchoredPosition() - MIDDLE;
+    }
+};
+
+// The wheel scrolls the view over the content as a page scrolls in a desktop
+// window: up shows what lies above, a tilt to the right what lies to the right.
+// A view that scrolls one way only takes either turn of the wheel, down and
+// right going forward.
+struct WheelCase {
+    const char* name;
+    bool horizontal, vertical;
+    Vector2 turn;
+    Vector2 contentMoves;
+};
+
+TEST_F(WheelTest, TheWheelScrollsTheViewTheWayADesktopPageScrolls) {
+    const WheelCase cases[] = {
+        {"up: the content comes down", true, true, {0, 1}, {0, -20}},
+        {"down: the content goes up", true, true, {0, -1}, {0, 20}},
+        {"tilt right: the content goes left", true, true, {1, 0}, {-20, 0}},
+        {"tilt left: the content goes right", true, true, {-1, 0}, {20, 0}},
+        {"up in a column", false, true, {0, 1}, {0, -20}},
+        {"tilt right in a column goes down the column", false, true, {1, 0}, {0, 20}},
+        {"down in a row goes along the row", true, false, {0, -1}, {-20, 0}},
+        {"up in a row goes back", true, false, {0, 1}, {20, 0}},
+        {"tilt right in a row", true, false, {1, 0}, {-20, 0}},
+    };
+    for (const auto& c : cases) {
+        scroll->SetHorizontal(c.horizontal);
+        scroll->SetVertical(c.vertical);
+        EXPECT_EQ(Wheel(c.turn), c.contentMoves) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace ui_testing

@@ -112,7 +112,7 @@ TEST_F(Pools, TimedObjectNotMadeByTheSpawnerSwitchesItselfOffWithAnError) {
     stray.SetActive(true);
     Seconds(0.6);
     EXPECT_FALSE(stray.ActiveSelf());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefab was created not from pool : Stray"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Prefab was created not from pool : Stray"));
 }
 
 TEST_F(Pools, EffectCopyReturnsWhenItsParticlesStop) {
@@ -125,7 +125,7 @@ TEST_F(Pools, EffectCopyReturnsWhenItsParticlesStop) {
     LogCapture log;
     SceneObject& stray = Make("Sparks");
     stray.AddComponent<VfxPoolObject>().OnParticleSystemStopped();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "No pool was created for : Sparks"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No pool was created for : Sparks"));
     EXPECT_TRUE(stray.ActiveSelf());
 }
 
@@ -133,7 +133,7 @@ TEST_F(Pools, ReturnToAnUnknownPoolLogsAndLeavesTheObjectInPlace) {
     LogCapture log;
     SceneObject& rock = Make("Rock");
     Spawner::ReturnObject(12345, rock);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "No pool was created for : Rock"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No pool was created for : Rock"));
     EXPECT_TRUE(rock.ActiveSelf());
     EXPECT_EQ(rock.GetTransform().Parent(), nullptr);
 }

@@ -144,6 +144,65 @@ TEST_F(SavedProgress, CastleAndGearPricesGrowWithTheirStoredLevels) {
     }
 }
 
+// Far levels, worked out by hand in single precision: 1.17^L and 1.3^L each
+// rounded to a float, times the base price as floats, truncated, then moved to
+// a multiple of 5. Computing in double, or multiplying the factor up one level
+// at a time, costs other coins from about gear level 50 on (74689385 or
+// 74689255 there). Past castle level 103 and gear level 62 the price would not
+// fit an int: it stays at the dearest there is.
+struct FarPrice {
+    int level;
+    int castle, gear;  // 0: the dearest price
+};
+constexpr int DEAREST = 2147483520;  // the largest float below 2^31, a multiple of 5
+
+TEST_F(SavedProgress, PricesFollowTheFormulaFarUpTheLevels) {
+    Balance& balance = Make("balance").AddComponent<Balance>();
+    const FarPrice table[] = {
+        {1, 205, 195},
+        {2, 240, 255},
+        {5, 385, 555},
+        {10, 840, 2065},
+        {20, 4045, 28505},
+        {30, 19435, 393000},
+        {50, 449085, 74689250},
+        {60, 2158680, 1029654270},
+        {62, 2955020, 1740115710},
+        {63, 3457375, 0},
+        {100, 1152451330, 0},
+        {103, 1845780990, 0},
+        {104, 0, 0},
+        {1000000, 0, 0},
+    };
+    for (const FarPrice& row : table) {
+        SCOPED_TRACE(row.level);
+        P().SetCastleLevel(row.level);
+        P().SetGearLevel(row.level);
+        EXPECT_EQ(balance.CastlePrice(175), row.castle ? row.castle : DEAREST);
+        EXPECT_EQ(balance.MultipliedGear(150), row.gear ? row.gear : DEAREST);
+    }
+}
+
+TEST_F(SavedProgress, PricesNeverFallAsTheLevelsClimb) {
+    // An overflow would wrap to a negative or a small price somewhere on the way.
+    Balance& balance = Make("balance").AddComponent<Balance>();
+    int castle = 0, gear = 0;
+    for (int level = 0; level <= 2000; ++level) {
+        SCOPED_TRACE(level);
+        P().SetCastleLevel(level);
+        P().SetGearLevel(level);
+        int nextCastle = balance.CastlePrice(175), nextGear = balance.MultipliedGear(150);
+        ASSERT_GE(nextCastle, castle);
+        ASSERT_GE(nextGear, gear);
+        ASSERT_EQ(nextCastle % 5, 0);
+        ASSERT_EQ(nextGear % 5, 0);
+        castle = nextCastle;
+        gear = nextGear;
+    }
+    EXPECT_GT(castle, 2'000'000'000);
+    EXPECT_GT(gear, 2'000'000'000);
+}
+
 TEST_F(SavedProgress, APriceJustBelowAWholeCoinIsTruncatedBeforeRounding) {
     // 1.17 × 175 = 204.75 in single precision: 204, which rounds to 205.
     EXPECT_EQ(Balance::Price(175, 1.17f, 1), 205);
