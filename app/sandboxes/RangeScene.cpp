@@ -23,7 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/UiLook.h"
 #include "gameplay/Layers.h"
 #include "gameplay/battle/Barrage.h"
 #include "gameplay/battle/CameraController.h"

@@ -71,10 +71,6 @@ public:
     // sticks, so that it never pushes what it is stuck in. May be empty.
     engine::Ref<engine::Collider> bounceCollider;
 
-    Arrow() = default;
-    // A copy starts a new flight: no hit, no path time, no rider state, no listeners.
-    Arrow(const Arrow& other);
-
     float Damage() const { return damage_; }
     void SetDamage(float damage) { damage_ = damage; }
     // Turn changes the arrow has lain in the scene; the level counts them.

@@ -47,10 +47,6 @@ public:
     // Damage the unit deals itself when pushed too far from its seat.
     int damageKill = 999;
 
-    Unit() = default;
-    // A copy is a fresh unit: no listeners, no aim, no held arrow.
-    Unit(const Unit& other);
-
     // After the side has set Team, the level and the module.
     void Setup();
     float GetArrowDamage() const;

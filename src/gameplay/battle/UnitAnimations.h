@@ -14,10 +14,6 @@ public:
     engine::Ref<engine::Animator> animator;
     engine::Ref<Unit> unit;
 
-    UnitAnimations() = default;
-    // A copy subscribes on its own when enabled.
-    UnitAnimations(const UnitAnimations& other);
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
