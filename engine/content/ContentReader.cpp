@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace engine {
 
 namespace {
 
+// The shortest text that reads back as v, written out in full ("100000", not
+// "1e+05") for the sizes content uses.
 std::string Shortest(double v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    char buffer[64];
+    auto format = std::abs(v) < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, format);
     return std::string(buffer, end);
 }
 

@@ -65,7 +65,7 @@ BowmanPhysics ReadBowmanPhysics(engine::ContentObject& f) {
 UnitDesc ReadUnit(engine::ContentObject& f) {
     UnitDesc u;
     u.arrow = f.Required("arrow").Ref<ArrowDesc>();
-    u.health = f.Optional("health").Number({0.01, 1e6}, u.health);
+    u.health = f.Optional("health").Number({0.01, 100000}, u.health);
     u.ragdollBlendTime = f.Optional("ragdollBlendTime").Number({0, 10}, u.ragdollBlendTime);
     u.fallDistance = f.Optional("fallDistance").Number({0.01, 100}, u.fallDistance);
     u.colorDuration = f.Optional("colorDuration").Number({0, 10}, u.colorDuration);

@@ -73,7 +73,9 @@ TEST(ShippedContent, PassesTheCheck) {
 TEST_F(ContentCopy, CheckLogsEveryProblemOfEveryFileAndFails) {
     WriteFile(folder / "materials.json", R"({
         "stone": {"friction": 60, "bounciness": 0.1, "bounceCombine": "Max"},
-        "ice": {"friction": 0, "bouncines": 0}
+        "ice": {"friction": 0, "bouncines": 0},
+        "ground": {"friction": 0.8, "bounciness": 0}, "metal": {"friction": 0.3, "bounciness": 0.2},
+        "water": {"friction": 0, "bounciness": 0}, "wood": {"friction": 0.5, "bounciness": 0.1}
     })");
     std::filesystem::remove(folder / "settings.json");
     LogCapture log;
@@ -98,7 +100,9 @@ TEST_F(ContentCopy, LoadingAtStartInstallsOnlyContentThatLoaded) {
     const auto* installed = &GameContent::Current().Table<PhysicsMaterialDesc>();
     EXPECT_EQ(installed->Size(), 5u);
 
-    WriteFile(folder / "materials.json", R"({"stone": {"friction": 0.5}})");
+    WriteFile(folder / "materials.json", R"({"stone": {"friction": 0.5},
+        "ground": {"friction": 0.8, "bounciness": 0}, "metal": {"friction": 0.3, "bounciness": 0.2},
+        "water": {"friction": 0, "bounciness": 0}, "wood": {"friction": 0.5, "bounciness": 0.1}})");
     LogCapture log;
     EXPECT_FALSE(GameContent::LoadAtStart(folder.Path()));
     EXPECT_EQ(Errors(log),
@@ -195,7 +199,7 @@ TEST_F(ContentCopy, BrokenArrowsUnitsAndArchetypesNameTheFieldAndWhatWasExpected
           "the names in materials.json: ground, metal, stone, water, wood",
           unknownEnemy}},
         {"units.json", R"({"playerBowman": {"arrow": "longbow", "health": -1}})",
-         {"units.json: $.playerBowman.health: expected a number from 0.01 to 1000000, found -1",
+         {"units.json: $.playerBowman.health: expected a number from 0.01 to 100000, found -1",
           "units.json: $.playerBowman.arrow: unknown name \"longbow\"; expected one of the names "
           "in arrows.json: enemy, player",
           "archetypes.json: $.enemyBowman.unit: unknown name \"enemyBowman\"; expected one of the "
