@@ -43,7 +43,8 @@ constexpr int SQUAD = 5;
 constexpr float AIM_ANGLE = 40;
 constexpr float AIM_SECONDS = 1.2f;
 constexpr float MAX_DELAY = 0.35f;
-constexpr float BETWEEN_VOLLEYS = 1.5f;
+constexpr float BETWEEN_VOLLEYS = 0.8f;
+constexpr float AFTERMATH_SECONDS = 3.0f;
 
 // One side of the range: its template, its seats and its living units.
 struct Squad {
@@ -99,7 +100,10 @@ private:
                 Muster(GetWorld(), targets);
             co_await Aim();
             co_await Follow();
-            co_await WaitSeconds(1);
+            // A look at what the volley did before the squad draws again.
+            cameraRig->LookAt(targets->Middle() + Vector3(0, 3, 0), 0.3f);
+            cameraRig->SetCameraZoom(0, 0.5f);
+            co_await WaitSeconds(AFTERMATH_SECONDS);
             ClearOldArrows();
         }
     }
@@ -171,11 +175,9 @@ private:
 Trajectory& AddPreview(World& world) {
     SceneObject& row = world.CreateObject("Trajectory");
     auto& trajectory = row.AddComponent<Trajectory>();
-    SceneObject& dot = world.CreateObject("Dot");
-    dot.GetTransform().SetParent(&row.GetTransform());
+    SceneObject& dot = world.CreateTemplate("Dot");
     auto& sprite = dot.AddComponent<SpriteRenderer>();
     sprite.SetSprite(&UiLook::Circle());
-    dot.SetActive(false);
     trajectory.spritePrefab = Ref<SpriteRenderer>(&sprite);
     trajectory.spriteScale = 0.6f;
     row.SetActive(false);
@@ -219,7 +221,7 @@ void BuildRangeScene(Scene&) {
     PhysicsMaterials materials(world, content.Table<PhysicsMaterialDesc>());
     BattleTemplates templates(world, content, materials);
 
-    AddPlatform(world, "Field", {0, 0, 4}, {220, 4, 30}, GROUND_LAYER, materials.Find("ground"));
+    AddPlatform(world, "Field", {0, 0, 4}, {260, 40, 40}, GROUND_LAYER, materials.Find("ground"));
     AddPlatform(world, "Left Tower", {-PLATFORM_X, PLATFORM_TOP, 0}, {14, PLATFORM_TOP, 6},
                 CASTLE_LAYER, materials.Find("stone"));
     AddPlatform(world, "Right Tower", {PLATFORM_X, PLATFORM_TOP, 0}, {14, PLATFORM_TOP, 6},

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "content/ArrowDesc.h"
+#include "content/BattleTemplates.h"
 #include "content/GameContent.h"
 #include "content/PhysicsMaterialDesc.h"
 #include "content/PhysicsMaterials.h"
 #include "content/UnitDesc.h"
 #include "gameplay/Layers.h"
+#include "gameplay/battle/UnitStats.h"
 #include "engine/core/Log.h"
 #include "engine/platform/TempFolder.h"
 #include "support/HeadlessWorld.h"
@@ -21,6 +23,7 @@ using namespace Bowsiege;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::PhysicsMaterialCombine;
+using engine::SceneObject;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 
@@ -159,7 +162,7 @@ namespace {
 const char* const ARROW_WITH = R"({"player": {
     "hitMask": %s, "ragdollMask": ["Ragdoll"], "interactions": %s}})";
 
-std::string Arrow(const std::string& hitMask, const std::string& interactions) {
+std::string ArrowsFile(const std::string& hitMask, const std::string& interactions) {
     std::string json = ARROW_WITH;
     json.replace(json.find("%s"), 2, hitMask);
     json.replace(json.find("%s"), 2, interactions);
@@ -181,18 +184,18 @@ TEST_F(ContentCopy, BrokenArrowsUnitsAndArchetypesNameTheFieldAndWhatWasExpected
         std::vector<std::string> errors;
     };
     const std::vector<Case> table = {
-        {"arrows.json", Arrow(R"(["Default", "Grond"])", stone),
+        {"arrows.json", ArrowsFile(R"(["Default", "Grond"])", stone),
          {"arrows.json: $.player.hitMask[1]: expected one of \"Default\", \"IgnoreRaycast\", "
           "\"DamageableUnits\", \"Ground\", \"Ragdoll\", \"Arrows\", \"BrokenPieces\", "
           "\"PoppedPlatform\", found \"Grond\"",
           unknownEnemy}},
         {"arrows.json",
-         Arrow(R"(["Default"])", R"([{"material": "stone", "reaction": "Pierce"},
+         ArrowsFile(R"(["Default"])", R"([{"material": "stone", "reaction": "Pierce"},
                                      {"material": "stone", "reaction": "Bounce"}])"),
          {"arrows.json: $.player.interactions[1].material: material \"stone\" is listed twice; "
           "expected each material once",
           unknownEnemy}},
-        {"arrows.json", Arrow(R"(["Default"])", R"([{"material": "marble", "reaction": "Shatter"}])"),
+        {"arrows.json", ArrowsFile(R"(["Default"])", R"([{"material": "marble", "reaction": "Shatter"}])"),
          {"arrows.json: $.player.interactions[0].reaction: expected one of \"Pierce\", \"Bounce\", "
           "\"PierceAndAttach\", \"Destroy\", found \"Shatter\"",
           "arrows.json: $.player.interactions[0].material: unknown name \"marble\"; expected one of "
@@ -226,4 +229,49 @@ TEST_F(ContentCopy, BrokenArrowsUnitsAndArchetypesNameTheFieldAndWhatWasExpected
         std::filesystem::copy_file(SHIPPED / c.file, folder / c.file,
                                    std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+class BattleTemplatesFromContent : public testing_support::HeadlessWorld {
+protected:
+    engine::ContentSet content = GameContent::Load(SHIPPED);
+    PhysicsMaterials materials{world, content.Table<PhysicsMaterialDesc>()};
+    BattleTemplates templates{world, content, materials};
+};
+
+TEST_F(BattleTemplatesFromContent, UnitsLooseTheArrowTheyNameAndArrowsReactByTheNamedSurfaces) {
+    for (auto [unitName, arrowName] : {std::pair{"playerBowman", "player"}, {"enemyBowman", "enemy"}}) {
+        Unit* unit = templates.FindUnit(unitName);
+        Arrow* arrow = templates.FindArrow(arrowName);
+        ASSERT_NE(unit, nullptr) << unitName;
+        ASSERT_NE(arrow, nullptr) << arrowName;
+        EXPECT_EQ(unit->arrowPrefab.Get(), arrow) << unitName;
+        const UnitDesc& desc = *content.Table<UnitDesc>().Find(unitName);
+        EXPECT_EQ(unit->health, desc.health);
+        EXPECT_EQ(unit->fallDistance, desc.fallDistance);
+        EXPECT_EQ(unit->Owner().GetComponent<UnitStats>()->healthPerLevel, desc.healthPerLevel);
+
+        EXPECT_EQ(arrow->hitMask, content.Table<ArrowDesc>().Find(arrowName)->hitMask);
+        // An arrow learns its reactions when it is created in a scene.
+        Arrow& loosed = *world.Instantiate(arrow->Owner()).GetComponent<Arrow>();
+        EXPECT_EQ(loosed.InteractionFor(materials.Find("metal")), ArrowInteractions::Bounce);
+        EXPECT_EQ(loosed.InteractionFor(materials.Find("wood")), ArrowInteractions::PierceAndAttach);
+        EXPECT_EQ(loosed.InteractionFor(materials.Find("water")), ArrowInteractions::Destroy);
+        EXPECT_EQ(loosed.InteractionFor(nullptr), ArrowInteractions::Pierce);
+    }
+    UnitArchetype* archetype = templates.FindArchetype("enemyBowman");
+    ASSERT_NE(archetype, nullptr);
+    EXPECT_EQ(archetype->prefab.Get(), templates.FindUnit("enemyBowman"));
+    EXPECT_EQ(archetype->radius, content.Table<UnitArchetypeDesc>().Find("enemyBowman")->radius);
+    EXPECT_EQ(templates.FindUnit("archer"), nullptr);
+}
+
+TEST_F(BattleTemplatesFromContent, AreTemplatesThatCopiesLeaveUntouched) {
+    EXPECT_TRUE(world.FindObjectsOfType<Unit>().empty()) << "templates stay outside every scene";
+    Unit* unitTemplate = templates.FindUnit("playerBowman");
+    SceneObject& copy = world.Instantiate(unitTemplate->Owner());
+    Unit& unit = *copy.GetComponent<Unit>();
+    EXPECT_NE(&unit, unitTemplate);
+    EXPECT_EQ(unit.arrowPrefab.Get(), templates.FindArrow("player"))
+        << "the arrow template is outside the copied tree, so the copy looses the same one";
+    EXPECT_EQ(world.FindObjectsOfType<Unit>().size(), 1u);
 }
