@@ -28,12 +28,10 @@ ArrowInteractionDesc ReadInteraction(engine::ContentObject& f) {
     return i;
 }
 
-TrailDesc ReadTrail(engine::ContentObject& f) {
-    TrailDesc t;
-    t.width = f.Optional("width").Number({0, 1}, t.width);
-    t.time = f.Optional("time").Number({0, 10}, t.time);
-    t.color = f.Optional("color").Colour(t.color);
-    return t;
+void ReadTrail(engine::ContentObject& f, ArrowSettings& s) {
+    s.trailWidth = f.Optional("width").Number({0, 1}, s.trailWidth);
+    s.trailTime = f.Optional("time").Number({0, 10}, s.trailTime);
+    s.trailColor = f.Optional("color").Colour(s.trailColor);
 }
 
 ArrowLook ReadArrowLook(engine::ContentObject& f) {
@@ -60,16 +58,18 @@ ArrowLook ReadArrowLook(engine::ContentObject& f) {
 
 ArrowDesc ReadArrow(engine::ContentObject& f) {
     ArrowDesc a;
+    ArrowSettings& s = a.settings;
     auto hitMask = f.Required("hitMask");
-    a.hitMask = ReadLayerMask(hitMask, a.hitMask);
+    s.hitMask = ReadLayerMask(hitMask, s.hitMask);
     auto ragdollMask = f.Required("ragdollMask");
-    a.ragdollMask = ReadLayerMask(ragdollMask, a.ragdollMask);
-    a.hitDamage = f.Optional("hitDamage").Number({0, 10000}, a.hitDamage);
-    a.arrowLength = f.Optional("arrowLength").Number({0.1, 5}, a.arrowLength);
-    a.cameraShake = f.Optional("cameraShake").Number({0, 100}, a.cameraShake);
-    a.hitForce = f.Optional("hitForce").Number({0, 10000}, a.hitForce);
-    a.torqueRange = f.Optional("torqueRange").Number({0, 3600}, a.torqueRange);
-    a.offset = f.Optional("offset").Number({-5, 5}, a.offset);
+    s.ragdollMask = ReadLayerMask(ragdollMask, s.ragdollMask);
+    s.hitDamage = f.Optional("hitDamage").Number({0, 10000}, s.hitDamage);
+    s.arrowLength = f.Optional("arrowLength").Number({0.1, 5}, s.arrowLength);
+    s.cameraShake = f.Optional("cameraShake").Number({0, 100}, s.cameraShake);
+    s.hitForce = f.Optional("hitForce").Number({0, 10000}, s.hitForce);
+    s.torqueRange = f.Optional("torqueRange").Number({0, 3600}, s.torqueRange);
+    s.offset = f.Optional("offset").Number({-5, 5}, s.offset);
+    s.bounceRadius = f.Optional("bounceRadius").Number({0.005, 1}, s.bounceRadius);
 
     auto interactions = f.Required("interactions");
     const std::string interactionsPath = interactions.Path();
@@ -82,8 +82,11 @@ ArrowDesc ReadArrow(engine::ContentObject& f) {
             f.Context().Error(interactionsPath + "[" + std::to_string(i) + "].material",
                               "material \"" + name + "\" is listed twice; expected each material once");
     }
-    a.trail = f.Optional("trail").Record(ReadTrail);
-    for (auto [key, colour] : {std::pair{"playerColor", &a.playerColor}, std::pair{"aiColor", &a.aiColor}})
+    f.Optional("trail").Record([&s](engine::ContentObject& trail) {
+        ReadTrail(trail, s);
+        return 0;
+    });
+    for (auto [key, colour] : {std::pair{"playerColor", &s.playerColor}, std::pair{"aiColor", &s.aiColor}})
         if (auto field = f.Optional(key); field.Present())
             *colour = field.Colour();
     a.look = f.Optional("look").Record(ReadArrowLook);

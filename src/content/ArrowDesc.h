@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "content/PhysicsMaterialDesc.h"
 #include "content/models/ArrowModel.h"
 #include "engine/content/ContentReader.h"
 #include "gameplay/battle/ArrowInteractions.h"
+#include "gameplay/battle/ArrowTemplate.h"
 
 namespace Bowsiege {
 
@@ -16,28 +16,12 @@ struct ArrowInteractionDesc {
     ArrowInteractions reaction = ArrowInteractions::Pierce;
 };
 
-struct TrailDesc {
-    float width = 0.06f;  // metres at the arrow
-    float time = 0.5f;    // seconds a point of the trail lives
-    engine::Vector4 color{1, 1, 1, 1};
-};
-
-// One arrow template of content/arrows.json: its flight, damage, surface reactions,
-// trail and look. The defaults are the arrow component's.
+// One arrow template of content/arrows.json: its flight, damage, surface reactions by
+// the names of materials.json, trail and look.
 struct ArrowDesc {
-    int hitMask = 0;
-    int ragdollMask = 0;
-    float hitDamage = 5;
-    float arrowLength = 1;
-    float cameraShake = 1;
-    float hitForce = 10;
-    float torqueRange = 45;
-    float offset = 0;
+    // Everything but the reactions, which name surfaces until the world has them.
+    ArrowSettings settings;
     std::vector<ArrowInteractionDesc> interactions;
-    TrailDesc trail;
-    // The arrow's "_MainColor" on each side; left out, the look stays as drawn.
-    std::optional<engine::Vector4> playerColor;
-    std::optional<engine::Vector4> aiColor;
     ArrowLook look;
 };
 

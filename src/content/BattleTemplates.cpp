@@ -44,35 +44,16 @@ UnitArchetype* BattleTemplates::FindArchetype(std::string_view name) const {
 }
 
 Arrow& BattleTemplates::BuildArrow(const std::string& name, const ArrowDesc& desc) {
-    ArrowSettings s;
-    s.hitMask = desc.hitMask;
-    s.ragdollMask = desc.ragdollMask;
-    s.hitDamage = desc.hitDamage;
-    s.arrowLength = desc.arrowLength;
-    s.cameraShake = desc.cameraShake;
-    s.hitForce = desc.hitForce;
-    s.torqueRange = desc.torqueRange;
-    s.offset = desc.offset;
+    ArrowSettings settings = desc.settings;
     for (const ArrowInteractionDesc& i : desc.interactions)
-        s.interactions.push_back({i.reaction, materials_.Find(i.material.Name())});
-    s.trailWidth = desc.trail.width;
-    s.trailTime = desc.trail.time;
-    s.trailColor = desc.trail.color;
-    s.playerColor = desc.playerColor;
-    s.aiColor = desc.aiColor;
-    return BuildArrowTemplate(world_, desc.look, s, name);
+        settings.interactions.push_back({i.reaction, materials_.Find(i.material.Name())});
+    return BuildArrowTemplate(world_, desc.look, settings, name);
 }
 
 Unit& BattleTemplates::BuildUnit(const std::string& name, const UnitDesc& desc) {
-    UnitSettings s;
-    s.health = desc.health;
-    s.ragdollBlendTime = desc.ragdollBlendTime;
-    s.fallDistance = desc.fallDistance;
-    s.colorDuration = desc.colorDuration;
-    s.damagePerLevel = desc.damagePerLevel;
-    s.healthPerLevel = desc.healthPerLevel;
     // Names are resolved at load and the arrows built first, so the arrow is there.
-    return BuildUnitTemplate(world_, desc.look, desc.physics, *FindArrow(desc.arrow.Name()), s, name);
+    return BuildUnitTemplate(world_, desc.look, desc.physics, *FindArrow(desc.arrow.Name()),
+                             desc.settings, name);
 }
 
 }  // namespace Bowsiege

@@ -65,12 +65,13 @@ BowmanPhysics ReadBowmanPhysics(engine::ContentObject& f) {
 UnitDesc ReadUnit(engine::ContentObject& f) {
     UnitDesc u;
     u.arrow = f.Required("arrow").Ref<ArrowDesc>();
-    u.health = f.Optional("health").Number({0.01, 100000}, u.health);
-    u.ragdollBlendTime = f.Optional("ragdollBlendTime").Number({0, 10}, u.ragdollBlendTime);
-    u.fallDistance = f.Optional("fallDistance").Number({0.01, 100}, u.fallDistance);
-    u.colorDuration = f.Optional("colorDuration").Number({0, 10}, u.colorDuration);
-    u.damagePerLevel = f.Optional("damagePerLevel").Number({0, 100}, u.damagePerLevel);
-    u.healthPerLevel = f.Optional("healthPerLevel").Number({0, 100}, u.healthPerLevel);
+    UnitSettings& s = u.settings;
+    s.health = f.Optional("health").Number({0.01, 100000}, s.health);
+    s.ragdollBlendTime = f.Optional("ragdollBlendTime").Number({0, 10}, s.ragdollBlendTime);
+    s.fallDistance = f.Optional("fallDistance").Number({0.01, 100}, s.fallDistance);
+    s.colorDuration = f.Optional("colorDuration").Number({0, 10}, s.colorDuration);
+    s.damagePerLevel = f.Optional("damagePerLevel").Number({0, 100}, s.damagePerLevel);
+    s.healthPerLevel = f.Optional("healthPerLevel").Number({0, 100}, s.healthPerLevel);
     u.look = f.Optional("look").Record(ReadBowmanLook);
     u.physics = f.Optional("physics").Record(ReadBowmanPhysics);
     return u;

@@ -2,6 +2,7 @@
 
 #include "content/ArrowDesc.h"
 #include "content/models/BowmanModel.h"
+#include "gameplay/battle/UnitTemplate.h"
 #include "engine/content/ContentReader.h"
 
 namespace Bowsiege {
@@ -11,12 +12,7 @@ namespace Bowsiege {
 // the unit component's.
 struct UnitDesc {
     engine::ContentRef<ArrowDesc> arrow;
-    float health = 10;
-    float ragdollBlendTime = 0.1f;  // seconds from the killing blow to the ragdoll
-    float fallDistance = 2;         // metres off its seat that kill the unit
-    float colorDuration = 0.5f;     // seconds of the grey fade of the dead
-    float damagePerLevel = 0;
-    float healthPerLevel = 0;
+    UnitSettings settings;
     BowmanLook look;
     BowmanPhysics physics;  // its layers come from the game's layer table, not from content
 };

@@ -144,10 +144,10 @@ TEST(ShippedContent, ArrowsReactToEveryNamedSurfaceAndUnitsNameTheirArrows) {
         EXPECT_EQ(reactions["wood"], ArrowInteractions::PierceAndAttach) << name;
         EXPECT_EQ(reactions["metal"], ArrowInteractions::Bounce) << name;
         EXPECT_EQ(reactions["water"], ArrowInteractions::Destroy) << name;
-        EXPECT_TRUE(arrow.hitMask & UNITS_MASK) << name;
-        EXPECT_TRUE(arrow.hitMask & GROUND_MASK) << name;
-        EXPECT_FALSE(arrow.hitMask & RAGDOLL_MASK) << name << ": bones are searched, never stop";
-        EXPECT_EQ(arrow.ragdollMask, RAGDOLL_MASK) << name;
+        EXPECT_TRUE(arrow.settings.hitMask & UNITS_MASK) << name;
+        EXPECT_TRUE(arrow.settings.hitMask & GROUND_MASK) << name;
+        EXPECT_FALSE(arrow.settings.hitMask & RAGDOLL_MASK) << name << ": bones are searched, never stop";
+        EXPECT_EQ(arrow.settings.ragdollMask, RAGDOLL_MASK) << name;
     }
     const auto& units = content.Table<UnitDesc>();
     EXPECT_EQ(units.Find("playerBowman")->arrow.Get(), content.Table<ArrowDesc>().Find("player"));
@@ -246,11 +246,11 @@ TEST_F(BattleTemplatesFromContent, UnitsLooseTheArrowTheyNameAndArrowsReactByThe
         ASSERT_NE(arrow, nullptr) << arrowName;
         EXPECT_EQ(unit->arrowPrefab.Get(), arrow) << unitName;
         const UnitDesc& desc = *content.Table<UnitDesc>().Find(unitName);
-        EXPECT_EQ(unit->health, desc.health);
-        EXPECT_EQ(unit->fallDistance, desc.fallDistance);
-        EXPECT_EQ(unit->Owner().GetComponent<UnitStats>()->healthPerLevel, desc.healthPerLevel);
+        EXPECT_EQ(unit->health, desc.settings.health);
+        EXPECT_EQ(unit->fallDistance, desc.settings.fallDistance);
+        EXPECT_EQ(unit->Owner().GetComponent<UnitStats>()->healthPerLevel, desc.settings.healthPerLevel);
 
-        EXPECT_EQ(arrow->hitMask, content.Table<ArrowDesc>().Find(arrowName)->hitMask);
+        EXPECT_EQ(arrow->hitMask, content.Table<ArrowDesc>().Find(arrowName)->settings.hitMask);
         // An arrow learns its reactions when it is created in a scene.
         Arrow& loosed = *world.Instantiate(arrow->Owner()).GetComponent<Arrow>();
         EXPECT_EQ(loosed.InteractionFor(materials.Find("metal")), ArrowInteractions::Bounce);
