@@ -228,10 +228,17 @@ void Barrage::TrackArrows() {
     Bounds box;
     if (!arrows_.empty()) {
         if (!unitsHitted_) {
-            box = Bounds(arrows_.front()->GetTransform().Position(), Vector3(0));
-            for (const Ref<Arrow>& arrow : arrows_)
-                if (arrow)
-                    box.Encapsulate(arrow->GetTransform().Position());
+            // From the first arrow still in the scene: a destroyed one fails its steps, not this.
+            bool started = false;
+            for (const Ref<Arrow>& arrow : arrows_) {
+                if (!arrow)
+                    continue;
+                Vector3 position = arrow->GetTransform().Position();
+                if (!started)
+                    box = Bounds(position, Vector3(0));
+                box.Encapsulate(position);
+                started = true;
+            }
             for (const BarrageHitPoint& hit : hitPoints_) box.Encapsulate(hit.point);
         }
         float sum = float(arrows_.size());
