@@ -7,8 +7,8 @@
 namespace Bowsiege {
 
 // A desktop testing aid: each press of the space key cuts a random brick out
-// of the element (the one on this object unless set), as
-// BuildingElement::CutOutBlock does.
+// of the element, as BuildingElement::CutOutBlock does. Without an element
+// set, it takes the one on its own object when it is created.
 class BrickCutter final : public engine::Cloneable<BrickCutter> {
 public:
     engine::Ref<BuildingElement> element;

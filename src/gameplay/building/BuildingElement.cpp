@@ -24,6 +24,10 @@ engine::SceneObject* BuildingElement::CutOutBlock(int index) {
     const BuildingBlock& next = blocks[size_t(index) + 1];
     auto& vertices = mesh->Vertices();
     auto& triangles = mesh->Triangles();
+    // Blocks from another mesh's build (the mesh was swapped) would reach past the lists.
+    if (next.startVertex > int(vertices.size()) || next.startTriangle > int(triangles.size()) ||
+        block.startVertex > next.startVertex || block.startTriangle > next.startTriangle)
+        return nullptr;
     auto firstIndex = triangles.begin() + block.startTriangle;
     auto endIndex = triangles.begin() + next.startTriangle;
 

@@ -109,6 +109,13 @@ TEST_F(CutOutTest, TheLastBlockAndMissingOnesStay) {
     EXPECT_TRUE(Pieces().empty());
 }
 
+TEST_F(CutOutTest, BlocksLaidIntoAnotherMeshCutNothingFromThisOne) {
+    wall->mesh = &Make("Fresh").AddComponent<BuildingMesh>();
+    EXPECT_EQ(wall->CutOutBlock(5), nullptr);
+    EXPECT_EQ(wall->blocks.size(), 16u);
+    EXPECT_TRUE(Pieces().empty());
+}
+
 // Later blocks' starts follow the closed-up index list, so each cut takes its own faces.
 TEST_F(CutOutTest, CuttingALaterBrickAfterAnEarlierOneTakesThatBricksOwnFaces) {
     ASSERT_NE(wall->CutOutBlock(3), nullptr);
