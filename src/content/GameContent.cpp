@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/DestructionMaterialDesc.h"
 #include "content/PhysicsMaterialDesc.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
@@ -26,6 +27,7 @@ void LogErrors(const engine::ContentLoadError& e) {
 engine::ContentLoader GameContent::Loader() {
     engine::ContentLoader loader;
     loader.AddTable(MATERIALS_FILE, ReadPhysicsMaterial);
+    loader.AddTable(DESTRUCTION_FILE, ReadDestructionMaterial);
     return loader;
 }
 
