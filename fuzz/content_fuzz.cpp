@@ -3,13 +3,16 @@
 #include <cstdlib>
 
 #include "FuzzFile.h"
-#include "content/GameContent.h"
 #include "content/PhysicsMaterialDesc.h"
+#include "engine/content/ContentLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzFile file(data, size, Bowsiege::MATERIALS_FILE);
+    // The game's reader alone: the folder holds no other content file.
+    engine::ContentLoader loader;
+    loader.AddTable(Bowsiege::MATERIALS_FILE, Bowsiege::ReadPhysicsMaterial);
     try {
-        engine::ContentSet content = Bowsiege::GameContent::Load(file.Path().parent_path());
+        engine::ContentSet content = loader.Load(file.Path().parent_path());
         for (const auto& [name, m] : content.Table<Bowsiege::PhysicsMaterialDesc>())
             if (!(m.friction >= 0 && m.friction <= 2 && m.bounciness >= 0 && m.bounciness <= 1))
                 std::abort();
