@@ -3,15 +3,15 @@
 #include <cstdlib>
 
 #include "FuzzFile.h"
-#include "engine/content/ContentLoader.h"
 #include "content/PhysicsMaterialDesc.h"
+#include "engine/content/ContentLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzFile file(data, size, Bowsiege::MATERIALS_FILE);
+    // The game's reader alone: the folder holds no other content file.
+    engine::ContentLoader loader;
+    loader.AddTable(Bowsiege::MATERIALS_FILE, Bowsiege::ReadPhysicsMaterial);
     try {
-        // The materials file alone: the other content files name its surfaces.
-        engine::ContentLoader loader;
-        loader.AddTable(Bowsiege::MATERIALS_FILE, Bowsiege::ReadPhysicsMaterial);
         engine::ContentSet content = loader.Load(file.Path().parent_path());
         for (const auto& [name, m] : content.Table<Bowsiege::PhysicsMaterialDesc>())
             if (!(m.friction >= 0 && m.friction <= 2 && m.bounciness >= 0 && m.bounciness <= 1))
