@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/Rect.h"
+#include "engine/render/Rect.h"
 #include "gameplay/building/MeshSurface.h"
 
 namespace Bowsiege {

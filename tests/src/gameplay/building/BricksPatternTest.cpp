@@ -18,7 +18,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float EPS = 1e-4f;
+constexpr float LAYOUT_EPS = 1e-4f;
 
 class BricksPatternTest : public building_test::BrickFixture {
 protected:
@@ -103,9 +103,9 @@ TEST_F(BricksPatternTest, EachRowStartsAQuarterBrickFurtherAlongAndWrapsRound) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << " row " << c.row);
         // Bottom to top within a column, columns left to right.
         const BuildingBlock& b = wall.blocks[size_t(c.column * 8 + c.row)];
-        EXPECT_NEAR(b.bounds.center.x, c.x, EPS);
-        EXPECT_NEAR(b.bounds.center.y, 0.3f * float(c.row) + 0.15f, EPS);
-        EXPECT_NEAR(b.bounds.center.z, 0.05f, EPS);
+        EXPECT_NEAR(b.bounds.center.x, c.x, LAYOUT_EPS);
+        EXPECT_NEAR(b.bounds.center.y, 0.3f * float(c.row) + 0.15f, LAYOUT_EPS);
+        EXPECT_NEAR(b.bounds.center.z, 0.05f, LAYOUT_EPS);
     }
 }
 
@@ -115,9 +115,9 @@ TEST_F(BricksPatternTest, WithoutJitterEveryBrickIsExactlyTheBaseSizeFacingTheWa
     for (const BuildingBlock& b : wall.blocks) {
         EXPECT_EQ(b.bounds.Size(), BRICK);
         engine::Bounds box = BoxOf(wall, b);
-        EXPECT_NEAR(glm::distance(box.center, b.bounds.center), 0, EPS);
-        EXPECT_NEAR(glm::distance(box.Size(), BRICK), 0, EPS);
-        EXPECT_NEAR(glm::distance(FrontOf(wall, b), Vector3(0, 0, 1)), 0, EPS);
+        EXPECT_NEAR(glm::distance(box.center, b.bounds.center), 0, LAYOUT_EPS);
+        EXPECT_NEAR(glm::distance(box.Size(), BRICK), 0, LAYOUT_EPS);
+        EXPECT_NEAR(glm::distance(FrontOf(wall, b), Vector3(0, 0, 1)), 0, LAYOUT_EPS);
     }
 }
 
@@ -134,9 +134,9 @@ TEST_F(BricksPatternTest, OnACylinderEachBrickFacesOutwardsWhereItSits) {
             Vector3 normal(std::cos(a), 0, std::sin(a));
             // The half-size offset is along the element's axes, not the cylinder's.
             Vector3 centre = Vector3(normal.x, 0.3f * float(j), normal.z) + 0.5f * BRICK;
-            EXPECT_NEAR(glm::distance(b.bounds.center, centre), 0, EPS);
-            EXPECT_NEAR(glm::distance(FrontOf(tower, b), normal), 0, EPS);
-            EXPECT_NEAR(glm::distance(BoxOf(tower, b).center, centre), 0, EPS);
+            EXPECT_NEAR(glm::distance(b.bounds.center, centre), 0, LAYOUT_EPS);
+            EXPECT_NEAR(glm::distance(FrontOf(tower, b), normal), 0, LAYOUT_EPS);
+            EXPECT_NEAR(glm::distance(BoxOf(tower, b).center, centre), 0, LAYOUT_EPS);
         }
 }
 
@@ -156,12 +156,12 @@ TEST_F(BricksPatternTest, JitterTurnsAboutUpThenScalesUniformlyInItsRanges) {
     for (size_t k = 0; k < 16; ++k) {
         SCOPED_TRACE(k);
         const BuildingBlock& b = wall.blocks[k];
-        EXPECT_NEAR(glm::distance(b.bounds.Size(), BRICK * scales[k]), 0, EPS);
+        EXPECT_NEAR(glm::distance(b.bounds.Size(), BRICK * scales[k]), 0, LAYOUT_EPS);
         Vector3 front = FrontOf(wall, b);
-        EXPECT_NEAR(front.y, 0, EPS);
+        EXPECT_NEAR(front.y, 0, LAYOUT_EPS);
         EXPECT_NEAR(std::atan2(front.x, front.z) * engine::math::RAD2DEG, turns[k], 1e-2f);
         // The scaled, turned brick is still centred where the pattern put it.
-        EXPECT_NEAR(glm::distance(BoxOf(wall, b).center, b.bounds.center), 0, EPS);
+        EXPECT_NEAR(glm::distance(BoxOf(wall, b).center, b.bounds.center), 0, LAYOUT_EPS);
     }
 }
 

@@ -15,7 +15,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float EPS = 1e-5f;
+constexpr float MESH_EPS = 1e-5f;
 
 #define EXPECT_VEC_NEAR(a, b, eps)          \
     do {                                    \
@@ -33,10 +33,10 @@ TEST(MeshUtilsQuad, AppendsItsTransformedCornersAndTwoTrianglesAfterWhatIsThere)
     MeshUtils::AddQuad(trs, vertices, triangles);
 
     ASSERT_EQ(vertices.size(), 7u);
-    EXPECT_VEC_NEAR(vertices[3], Vector3(2, 0, 3), EPS);
-    EXPECT_VEC_NEAR(vertices[4], Vector3(2, 4, 3), EPS);
-    EXPECT_VEC_NEAR(vertices[5], Vector3(0, 4, 3), EPS);
-    EXPECT_VEC_NEAR(vertices[6], Vector3(0, 0, 3), EPS);
+    EXPECT_VEC_NEAR(vertices[3], Vector3(2, 0, 3), MESH_EPS);
+    EXPECT_VEC_NEAR(vertices[4], Vector3(2, 4, 3), MESH_EPS);
+    EXPECT_VEC_NEAR(vertices[5], Vector3(0, 4, 3), MESH_EPS);
+    EXPECT_VEC_NEAR(vertices[6], Vector3(0, 0, 3), MESH_EPS);
     EXPECT_EQ(triangles, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 3, 5, 6}));
 }
 
@@ -44,8 +44,8 @@ TEST(MeshUtilsQuad, FacesItsPlusZSideWithClockwiseWinding) {
     std::vector<Vector3> vertices;
     std::vector<uint32_t> triangles;
     MeshUtils::AddQuad(Matrix4(1), vertices, triangles);
-    EXPECT_VEC_NEAR(FaceDirection(vertices, &triangles[0]), Vector3(0, 0, 1), EPS);
-    EXPECT_VEC_NEAR(FaceDirection(vertices, &triangles[3]), Vector3(0, 0, 1), EPS);
+    EXPECT_VEC_NEAR(FaceDirection(vertices, &triangles[0]), Vector3(0, 0, 1), MESH_EPS);
+    EXPECT_VEC_NEAR(FaceDirection(vertices, &triangles[3]), Vector3(0, 0, 1), MESH_EPS);
 }
 
 // Six faces in a fixed order, each four vertices of its own facing outwards.
@@ -67,18 +67,18 @@ TEST(MeshUtilsCube, LaysSixOutwardFacesInFrontBackTopBottomRightLeftOrder) {
             centre += p * 0.25f;
             corners.insert({p.x, p.y, p.z});
             // Every corner lies on the face's plane, on the cube's surface.
-            EXPECT_NEAR(glm::dot(p, d), 0.5f, EPS);
-            EXPECT_NEAR(glm::length(p), std::sqrt(0.75f), EPS);
+            EXPECT_NEAR(glm::dot(p, d), 0.5f, MESH_EPS);
+            EXPECT_NEAR(glm::length(p), std::sqrt(0.75f), MESH_EPS);
         }
         EXPECT_EQ(corners.size(), 4u);
-        EXPECT_VEC_NEAR(centre, 0.5f * d, EPS);
+        EXPECT_VEC_NEAR(centre, 0.5f * d, MESH_EPS);
         for (int t = 0; t < 2; ++t) {
             const uint32_t* tri = &triangles[size_t(face * 6 + t * 3)];
             for (int k = 0; k < 3; ++k) {
                 EXPECT_GE(tri[k], uint32_t(face * 4));
                 EXPECT_LT(tri[k], uint32_t(face * 4 + 4));
             }
-            EXPECT_VEC_NEAR(FaceDirection(vertices, tri), d, EPS);
+            EXPECT_VEC_NEAR(FaceDirection(vertices, tri), d, MESH_EPS);
         }
     }
 }
@@ -88,7 +88,7 @@ TEST(MeshUtilsCube, SideFacesKeepTheirQuadsUpright) {
     std::vector<uint32_t> triangles;
     MeshUtils::AddCube(Matrix4(1), vertices, triangles);
     // A quad's second corner is its local (0.5, 0.5): upper edge for faces that keep +y up.
-    for (int face : {0, 1, 4, 5}) EXPECT_NEAR(vertices[size_t(face * 4 + 1)].y, 0.5f, EPS);
+    for (int face : {0, 1, 4, 5}) EXPECT_NEAR(vertices[size_t(face * 4 + 1)].y, 0.5f, MESH_EPS);
 }
 
 TEST(MeshUtilsCube, StartsItsIndicesAtItsFirstVertexAndFollowsItsTransform) {
@@ -111,10 +111,10 @@ TEST(MeshUtilsCube, StartsItsIndicesAtItsFirstVertexAndFollowsItsTransform) {
         EXPECT_GT(glm::dot(FaceDirection(vertices, &triangles[i]), mid - centre), 0);
     }
     // Its front face points where the turn sends +z.
-    EXPECT_VEC_NEAR(FaceDirection(vertices, &triangles[6]), turn * Vector3(0, 0, 1), EPS);
+    EXPECT_VEC_NEAR(FaceDirection(vertices, &triangles[6]), turn * Vector3(0, 0, 1), MESH_EPS);
     for (size_t i = 5; i < vertices.size(); ++i) {
         Vector3 local = glm::inverse(turn) * (vertices[i] - centre);
-        EXPECT_VEC_NEAR(glm::abs(local), size * 0.5f, EPS);
+        EXPECT_VEC_NEAR(glm::abs(local), size * 0.5f, MESH_EPS);
     }
 }
 

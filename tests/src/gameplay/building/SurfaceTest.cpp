@@ -12,13 +12,13 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float EPS = 1e-5f;
+constexpr float SURFACE_EPS = 1e-5f;
 constexpr float PI = std::numbers::pi_v<float>;
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
-    EXPECT_NEAR(a.x, b.x, EPS);
-    EXPECT_NEAR(a.y, b.y, EPS);
-    EXPECT_NEAR(a.z, b.z, EPS);
+    EXPECT_NEAR(a.x, b.x, SURFACE_EPS);
+    EXPECT_NEAR(a.y, b.y, SURFACE_EPS);
+    EXPECT_NEAR(a.z, b.z, SURFACE_EPS);
 }
 
 class SurfaceTest : public testing_support::HeadlessWorld {};
@@ -37,8 +37,8 @@ TEST_F(SurfaceTest, CylinderRunsOnceRoundFromPlusXTowardsPlusZ) {
     auto& tower = Make("Tower").AddComponent<CylinderSurface>();
     tower.radius = 2;
     tower.height = 3;
-    EXPECT_NEAR(tower.Area().x, 4 * PI, EPS);
-    EXPECT_NEAR(tower.Area().y, 3, EPS);
+    EXPECT_NEAR(tower.Area().x, 4 * PI, SURFACE_EPS);
+    EXPECT_NEAR(tower.Area().y, 3, SURFACE_EPS);
     struct Case {
         float x, y;
         Vector3 point, normal;
