@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ArrowDesc.h"
+#include "content/DestructionMaterialDesc.h"
 #include "content/PhysicsMaterialDesc.h"
 #include "content/UnitDesc.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,7 @@ engine::ContentLoader GameContent::Loader() {
     loader.AddTable(ARROWS_FILE, ReadArrow);
     loader.AddTable(UNITS_FILE, ReadUnit);
     loader.AddTable(ARCHETYPES_FILE, ReadUnitArchetype);
+    loader.AddTable(DESTRUCTION_FILE, ReadDestructionMaterial);
     return loader;
 }
 

@@ -1,0 +1,109 @@
+#include "gameplay/destruction/DestructionClusterization.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "gameplay/destruction/OverlapBuffer.h"
+
+namespace Bowsiege {
+
+std::vector<DestructionBody*> DestructionClusterization::Clusterize(DestructionBody& body) {
+    std::vector<IDestructionBodyComponent*> components =
+        body.Owner().GetComponents<IDestructionBodyComponent>();
+    std::vector<DestructionBody*> result{&body};
+    std::vector<DestructionPiece*> leftPieces;
+    leftPieces.reserve(body.pieces.size());
+    for (auto& piece : body.pieces)
+        if (piece)
+            leftPieces.push_back(piece.Get());
+    if (leftPieces.empty())
+        return result;
+
+    // The search runs on the body as it stands (its lookup included); pieces change
+    // bodies only once every group is known, so that the physics rebuilds the body
+    // once instead of shrinking its compound piece by piece.
+    std::vector<Group> groups = FindGroups(body, leftPieces);
+    body.ResetPieces();
+    if (groups.size() > 1 && body.rigidbody_)
+        body.rigidbody_->ResetCenterOfMass();
+
+    for (size_t g = 0; g < groups.size(); ++g) {
+        DestructionBody& cluster =
+            g == 0 ? body : CreateCluster(result, components, *result.back());
+        for (DestructionPiece* piece : groups[g]) {
+            cluster.AddPiece(*piece);
+            if (piece->isKinematic)
+                cluster.SetKinematic(true);
+        }
+    }
+    return result;
+}
+
+std::vector<DestructionClusterization::Group> DestructionClusterization::FindGroups(
+    DestructionBody& body, const std::vector<DestructionPiece*>& leftPieces) {
+    const size_t count = leftPieces.size();
+    size_t remaining = count;
+    for (DestructionPiece* piece : leftPieces) {
+        piece->openSetNumber = -1;
+        piece->isPieceLeft = true;
+    }
+
+    std::vector<Group> groups(1);
+    // First in, first out: the pieces before `next` have been taken.
+    std::vector<DestructionPiece*> openSet{leftPieces.front()};
+    size_t next = 0;
+    size_t seedCursor = 0;  // no piece before it is still left
+    size_t taken = 0;
+    OverlapBuffer overlaps;
+    const engine::Vector3 margin(CONTACT_MARGIN);
+
+    while (next < openSet.size()) {
+        DestructionPiece* piece = openSet[next++];
+        groups.back().push_back(piece);
+        if (piece->isPieceLeft) {
+            piece->isPieceLeft = false;
+            --remaining;
+        }
+        piece->openSetNumber = 1;
+
+        const engine::SceneObject& object = piece->Owner();
+        engine::Vector3 halfSize =
+            piece->collider ? piece->collider->GetBounds().extents : engine::Vector3(0);
+        for (engine::Collider* collider : overlaps.Box(object.GetTransform().Position(),
+                                                       halfSize + margin, engine::ALL_LAYERS)) {
+            if (&collider->Owner() == &object)
+                continue;
+            DestructionPiece* neighbour = body.GetPiece(collider->Owner());
+            if (neighbour && neighbour->body == &body && neighbour->openSetNumber < 0) {
+                neighbour->openSetNumber = 1;
+                openSet.push_back(neighbour);
+            }
+        }
+        ++taken;
+
+        if (remaining > 0 && taken < count && next == openSet.size()) {
+            while (seedCursor < count && !leftPieces[seedCursor]->isPieceLeft) ++seedCursor;
+            if (seedCursor == count)
+                break;  // a piece listed twice: nothing is left after all
+            openSet.push_back(leftPieces[seedCursor]);
+            groups.emplace_back();
+        }
+    }
+    return groups;
+}
+
+DestructionBody& DestructionClusterization::CreateCluster(
+    std::vector<DestructionBody*>& result,
+    const std::vector<IDestructionBodyComponent*>& components, const DestructionBody& previous) {
+    engine::SceneObject& object = engine::CreateObject("Cluster");
+    auto& cluster = object.AddComponent<DestructionBody>();
+    object.SetLayer(previous.Owner().Layer());
+    cluster.ResetPieces();
+    for (IDestructionBodyComponent* component : components) component->TransferToOtherBody(cluster);
+    result.push_back(&cluster);
+    previous.CopyParameters(cluster);
+    cluster.isCluster = true;
+    return cluster;
+}
+
+}  // namespace Bowsiege
