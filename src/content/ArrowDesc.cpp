@@ -54,6 +54,39 @@ ArrowLook ReadArrowLook(engine::ContentObject& f) {
     return l;
 }
 
+ExplosionEffectLook ReadExplosionEffect(engine::ContentObject& f) {
+    ExplosionEffectLook l;
+    l.fireColor = f.Optional("fireColor").Colour(l.fireColor);
+    l.fadeColor = f.Optional("fadeColor").Colour(l.fadeColor);
+    l.debrisColor = f.Optional("debrisColor").Colour(l.debrisColor);
+    l.size = f.Optional("size").Number({0.01, 20}, l.size);
+    l.speed = f.Optional("speed").Number({0, 100}, l.speed);
+    l.lifetime = f.Optional("lifetime").Number({0.01, 10}, l.lifetime);
+    l.fireCount = f.Optional("fireCount").Integer({0, 1000}, l.fireCount);
+    l.debrisCount = f.Optional("debrisCount").Integer({0, 1000}, l.debrisCount);
+    return l;
+}
+
+ArrowExplosionSettings ReadExplosion(engine::ContentObject& f) {
+    ArrowExplosionSettings e;
+    e.damage = f.Optional("damage").Number({0, 10000}, e.damage);
+    e.force = f.Optional("force").Number({0, 100000}, e.force);
+    e.radius = f.Optional("radius").Number({0.1, 100}, e.radius);
+    auto unitsMask = f.Optional("unitsMask");
+    e.unitsMask = ReadLayerMask(unitsMask, e.unitsMask);
+    // Read from nothing when absent, so that masonry takes the defaults.
+    f.Optional("masonry").Record([&e](engine::ContentObject& m) {
+        e.masonryDamage = m.Optional("damage").Number({0, 100000}, e.masonryDamage);
+        e.masonryForce = m.Optional("force").Number({0, 100000}, e.masonryForce);
+        e.masonryRadius = m.Optional("radius").Number({0.1, 100}, e.masonryRadius);
+        auto mask = m.Optional("mask");
+        e.masonryMask = ReadLayerMask(mask, e.masonryMask);
+        return 0;
+    });
+    e.effect = f.Optional("effect").Record(ReadExplosionEffect);
+    return e;
+}
+
 }  // namespace
 
 ArrowDesc ReadArrow(engine::ContentObject& f) {
@@ -90,6 +123,8 @@ ArrowDesc ReadArrow(engine::ContentObject& f) {
         if (auto field = f.Optional(key); field.Present())
             *colour = field.Colour();
     a.look = f.Optional("look").Record(ReadArrowLook);
+    if (auto explosion = f.Optional("explosion"); explosion.Present())
+        a.explosion = explosion.Record(ReadExplosion);
     return a;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "content/PhysicsMaterialDesc.h"
@@ -7,6 +8,7 @@
 #include "engine/content/ContentReader.h"
 #include "gameplay/battle/ArrowInteractions.h"
 #include "gameplay/battle/ArrowTemplate.h"
+#include "gameplay/targets/ArrowExplosionTemplate.h"
 
 namespace Bowsiege {
 
@@ -17,12 +19,14 @@ struct ArrowInteractionDesc {
 };
 
 // One arrow template of content/arrows.json: its flight, damage, surface reactions by
-// the names of materials.json, trail and look.
+// the names of materials.json, trail and look, and for a bomb its explosion.
 struct ArrowDesc {
     // Everything but the reactions, which name surfaces until the world has them.
     ArrowSettings settings;
     std::vector<ArrowInteractionDesc> interactions;
     ArrowLook look;
+    // Only a bomb arrow has one.
+    std::optional<ArrowExplosionSettings> explosion;
 };
 
 inline constexpr const char* ARROWS_FILE = "arrows.json";

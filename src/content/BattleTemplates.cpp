@@ -4,6 +4,7 @@
 #include "content/UnitDesc.h"
 #include "gameplay/battle/ArrowTemplate.h"
 #include "gameplay/battle/UnitTemplate.h"
+#include "gameplay/targets/ArrowExplosionTemplate.h"
 
 namespace Bowsiege {
 
@@ -47,7 +48,10 @@ Arrow& BattleTemplates::BuildArrow(const std::string& name, const ArrowDesc& des
     ArrowSettings settings = desc.settings;
     for (const ArrowInteractionDesc& i : desc.interactions)
         settings.interactions.push_back({i.reaction, materials_.Find(i.material.Name())});
-    return BuildArrowTemplate(world_, desc.look, settings, name);
+    Arrow& arrow = BuildArrowTemplate(world_, desc.look, settings, name);
+    if (desc.explosion)
+        AddArrowExplosion(world_, arrow, *desc.explosion);
+    return arrow;
 }
 
 Unit& BattleTemplates::BuildUnit(const std::string& name, const UnitDesc& desc) {

@@ -204,7 +204,7 @@ TEST_F(ContentCopy, BrokenArrowsUnitsAndArchetypesNameTheFieldAndWhatWasExpected
         {"units.json", R"({"playerBowman": {"arrow": "longbow", "health": -1}})",
          {"units.json: $.playerBowman.health: expected a number from 0.01 to 100000, found -1",
           "units.json: $.playerBowman.arrow: unknown name \"longbow\"; expected one of the names "
-          "in arrows.json: enemy, player",
+          "in arrows.json: bomb, enemy, player",
           "archetypes.json: $.enemyBowman.unit: unknown name \"enemyBowman\"; expected one of the "
           "names in units.json: playerBowman"}},
         {"archetypes.json", R"({"bowman": {"unit": "archer"}})",
