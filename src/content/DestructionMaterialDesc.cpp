@@ -1,23 +1,15 @@
 #include "content/DestructionMaterialDesc.h"
 
+#include "content/LayerNames.h"
+
 namespace Bowsiege {
 
 namespace {
 
-constexpr engine::IntegerRange LAYERS{0, 31};
 // Lighter than this is a slip (a missing digit) that would give pieces no weight.
 constexpr double MIN_DENSITY = 0.01;
 // The break radius is the impulse divided by this; zero would break everything.
 constexpr double MIN_BREAK_RADIUS_IMPULSE = 0.01;
-
-// A list of layer numbers; left out, no layer.
-int ReadLayerMask(engine::ContentValue value) {
-    int mask = 0;
-    for (int layer : value.Array([](engine::ContentValue& v) { return v.Integer(LAYERS, -1); }))
-        if (layer >= 0)  // a rejected entry, reported already
-            mask |= 1 << layer;
-    return mask;
-}
 
 }  // namespace
 
@@ -27,8 +19,10 @@ DestructionMaterialDesc ReadDestructionMaterial(engine::ContentObject& fields) {
     m.density =
         fields.Optional("density").Number(engine::NumberRange::AtLeast(MIN_DENSITY), m.density);
     m.pieceDensity = fields.Optional("pieceDensity").Number({0, 1}, m.pieceDensity);
-    m.breakLayers = ReadLayerMask(fields.Optional("breakLayers"));
-    m.brokenPiecesLayer = fields.Optional("brokenPiecesLayer").Integer(LAYERS, m.brokenPiecesLayer);
+    auto breakLayers = fields.Optional("breakLayers");
+    m.breakLayers = ReadLayerMask(breakLayers, m.breakLayers);
+    auto brokenPiecesLayer = fields.Optional("brokenPiecesLayer");
+    m.brokenPiecesLayer = ReadLayer(brokenPiecesLayer, m.brokenPiecesLayer);
     m.breakThreshold = fields.Optional("breakThreshold").Number(atLeastZero, m.breakThreshold);
     m.damageResistance =
         fields.Optional("damageResistance").Number(atLeastZero, m.damageResistance);

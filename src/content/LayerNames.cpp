@@ -37,4 +37,8 @@ int ReadLayerMask(engine::ContentValue& value, int fallback) {
     return mask;
 }
 
+int ReadLayer(engine::ContentValue& value, int fallback) {
+    return value.Enum(LAYER_NAMES, fallback);
+}
+
 }  // namespace Bowsiege

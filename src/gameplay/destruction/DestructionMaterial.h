@@ -2,42 +2,37 @@
 
 #include <string>
 
-#include "content/DestructionMaterialDesc.h"
 #include "engine/core/Object.h"
 
 namespace Bowsiege {
 
+// How one kind of masonry behaves; content/destruction.json fills it, and the values
+// here are those of an entry that leaves a field out.
+struct DestructionMaterialSettings {
+    // Mass per cubic unit of a piece collider's world bounding box.
+    float density = 50;
+    // Factor applied to a piece's mass each time its body breaks it.
+    float pieceDensity = 0.3f;
+    // Layer mask of the other colliders whose collisions can break pieces.
+    int breakLayers = 0;
+    // The layer a piece moves to once it has broken off.
+    int brokenPiecesLayer = 0;
+    // A collision breaks pieces only when its impulse is greater than this.
+    float breakThreshold = 70;
+    // An explosion breaks a piece only when its damage after fall-off is greater than this.
+    float damageResistance = 500;
+    // Break radius = collision impulse ÷ this.
+    float breakRadiusImpulse = 100;
+    // Seconds a broken piece lies before it shrinks away.
+    float fadeOutTime = 3;
+};
+
 // One kind of destructible structure (an asset: World::AddAsset<DestructionMaterial>).
-// A new asset has the values a content entry gets for the fields it leaves out.
-class DestructionMaterial final : public engine::Object {
+class DestructionMaterial final : public engine::Object, public DestructionMaterialSettings {
 public:
     explicit DestructionMaterial(std::string name = "DestructionMaterial",
-                                 const DestructionMaterialDesc& desc = {})
-        : Object(std::move(name)),
-          density(desc.density),
-          pieceDensity(desc.pieceDensity),
-          breakLayers(desc.breakLayers),
-          brokenPiecesLayer(desc.brokenPiecesLayer),
-          breakThreshold(desc.breakThreshold),
-          damageResistance(desc.damageResistance),
-          breakRadiusImpulse(desc.breakRadiusImpulse),
-          fadeOutTime(desc.fadeOutTime) {}
-
-    // Mass per cubic unit of a piece collider's world bounding box.
-    float density;
-    // Factor applied to a piece's mass each time its body breaks it.
-    float pieceDensity;
-    // Layer mask of the other colliders whose collisions can break pieces.
-    int breakLayers;
-    int brokenPiecesLayer;
-    // A collision breaks pieces only when its impulse is greater than this.
-    float breakThreshold;
-    // An explosion breaks a piece only when its damage after fall-off is greater than this.
-    float damageResistance;
-    // Break radius = collision impulse ÷ this.
-    float breakRadiusImpulse;
-    // Seconds a broken piece lies before it shrinks away.
-    float fadeOutTime;
+                                 const DestructionMaterialSettings& settings = {})
+        : Object(std::move(name)), DestructionMaterialSettings(settings) {}
 };
 
 }  // namespace Bowsiege

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/TempFolder.h"
 #include "gameplay/Layers.h"
-#include "gameplay/destruction/DestructionMaterials.h"
+#include "content/DestructionMaterials.h"
 #include "support/HeadlessWorld.h"
 
 using namespace Bowsiege;
@@ -42,7 +42,7 @@ TEST_F(DestructionContentTest, TheShippedStoneAndWoodLoadAsWorldAssets) {
 TEST_F(DestructionContentTest, FieldsLeftOutTakeTheValuesOfANewAsset) {
     testing_support::TempFolder folder;
     testing_support::WriteFile(folder / DESTRUCTION_FILE,
-                               R"({"plain": {}, "tiled": {"breakLayers": [0, 11]}})");
+                               R"({"plain": {}, "tiled": {"breakLayers": ["Default", "BrokenPieces"]}})");
     engine::ContentLoader loader;
     loader.AddTable(DESTRUCTION_FILE, ReadDestructionMaterial);
     engine::ContentSet content = loader.Load(folder.Path());
@@ -89,14 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadEntry{"HeavierWhenBroken", R"({"stone": {"pieceDensity": 1.5}})",
                  "destruction.json: $.stone.pieceDensity: expected a number from 0 to 1, found "
                  "1.5"},
-        BadEntry{"NoSuchLayer", R"({"stone": {"breakLayers": [11, 32]}})",
-                 "destruction.json: $.stone.breakLayers[1]: expected a whole number from 0 to "
-                 "31, found 32"},
+        BadEntry{"NoSuchLayer", R"({"stone": {"breakLayers": ["BrokenPieces", "Rubble"]}})",
+                 "destruction.json: $.stone.breakLayers[1]: expected one of \"Default\", "
+                 "\"IgnoreRaycast\", \"DamageableUnits\", \"Ground\", \"Ragdoll\", \"Arrows\", "
+                 "\"BrokenPieces\", \"PoppedPlatform\", found \"Rubble\""},
         BadEntry{"AMaskForAList", R"({"stone": {"breakLayers": 2048}})",
                  "destruction.json: $.stone.breakLayers: expected an array, found 2048"},
-        BadEntry{"BrokenPiecesBelowZero", R"({"wood": {"brokenPiecesLayer": -1}})",
-                 "destruction.json: $.wood.brokenPiecesLayer: expected a whole number from 0 to "
-                 "31, found -1"},
+        BadEntry{"ANumberForALayer", R"({"wood": {"brokenPiecesLayer": 11}})",
+                 "destruction.json: $.wood.brokenPiecesLayer: expected one of \"Default\", "
+                 "\"IgnoreRaycast\", \"DamageableUnits\", \"Ground\", \"Ragdoll\", \"Arrows\", "
+                 "\"BrokenPieces\", \"PoppedPlatform\", found 11"},
         BadEntry{"ZeroImpulsePerUnit", R"({"wood": {"breakRadiusImpulse": 0}})",
                  "destruction.json: $.wood.breakRadiusImpulse: expected a number of at least "
                  "0.01, found 0"},

@@ -1,4 +1,4 @@
-#include "gameplay/destruction/DestructionMaterials.h"
+#include "content/DestructionMaterials.h"
 
 namespace Bowsiege {
 
