@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "gameplay/Layers.h"
 #include "gameplay/battle/Unit.h"
 #include "gameplay/battle/UnitArchetype.h"
@@ -146,6 +148,47 @@ inline std::string Kinds(const Ground& ground) {
         kinds += name.starts_with("Flat") ? 'F' : name.starts_with("Up") ? 'U' : 'D';
     }
     return kinds;
+}
+
+// The castle ranges a level places the two castles in, as the level authors them by default.
+struct LevelRanges {
+    float startX = -60;
+    float endX = 0;
+    float enemyStartX = 50;
+    float enemyEndX = 150;
+    float enemyRandomX = 20;
+};
+
+struct LevelCastles {
+    Castle* player = nullptr;
+    Castle* enemy = nullptr;
+    GroundSegment* playerSegment = nullptr;
+    GroundSegment* enemySegment = nullptr;
+};
+
+// What a level's set-up does with the ground and the castles, in its order:
+// the terrain from the level index, both castles copied, placed with the same
+// seed and set up, the castles back on their layer as the sides set up, then
+// one physics step before the castles are framed.
+inline LevelCastles SetUpLevel(World& world, Ground& ground, const Castle& playerPrefab,
+                               const Castle& enemyPrefab, int levelIndex,
+                               const LevelRanges& ranges = {}) {
+    ground.BuildGround(std::clamp(levelIndex / 3, 0, 4), levelIndex);
+    LevelCastles level;
+    level.player = &world.Instantiate(playerPrefab);
+    level.enemy = &world.Instantiate(enemyPrefab);
+    level.playerSegment = ground.PlaceCastle(*level.player, ranges.startX, ranges.endX, levelIndex);
+    float centre =
+        math::Lerp(ranges.enemyStartX, ranges.enemyEndX, math::Clamp01(float(levelIndex) / 20.0f));
+    level.enemySegment = ground.PlaceCastle(*level.enemy, centre - ranges.enemyRandomX,
+                                            centre + ranges.enemyRandomX, levelIndex);
+    for (Castle* castle : {level.player, level.enemy}) {
+        castle->Setup(0);
+        castle->DisableArrowCollision(false);
+    }
+    world.System<PhysicsWorld>().PhysicsStep(world.GetTimeState().fixedDeltaTime);
+    for (Castle* castle : {level.player, level.enemy}) castle->SetupBounds();
+    return level;
 }
 
 }  // namespace castle_testing

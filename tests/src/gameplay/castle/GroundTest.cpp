@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <ostream>
 #include <string>
@@ -217,4 +218,47 @@ TEST_F(GroundTest, PlacesOnlyWhereACastleCanStand) {
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "No ground segment where a castle can be placed between x 8.5 and 9.5 "
                              "for castle \"Keep\"; it stays where it is"));
+}
+
+TEST_F(GroundTest, ALevelsCastlesStandInTheirRangesOnTheirSegmentsAndFrameTheirSeats) {
+    UnitArchetype& archetype = MakeArchetype(world, 1);
+    const TowerShape shape{2, 2, 3, 2};
+    Castle& playerPrefab = BuildTowerCastle(world, "Player Castle", archetype, shape);
+    Castle& enemyPrefab = BuildTowerCastle(world, "Enemy Castle", archetype, shape);
+    const LevelRanges ranges;
+    // Flat, first rises, the enemy's range moving right, and from where it stays.
+    for (int levelIndex : {0, 3, 12, 20, 27}) {
+        SCOPED_TRACE("level " + std::to_string(levelIndex));
+        Ground& ground = MakeGround(world, templates, Vector3(-70, 0, 0));
+        LevelCastles level = SetUpLevel(world, ground, playerPrefab, enemyPrefab, levelIndex);
+        ASSERT_TRUE(level.playerSegment && level.enemySegment);
+        float centre = ranges.enemyStartX +
+                       (ranges.enemyEndX - ranges.enemyStartX) * std::min(levelIndex / 20.0f, 1.0f);
+        struct Side {
+            Castle* castle;
+            GroundSegment* segment;
+            float startX, endX;
+        };
+        for (const Side& side :
+             {Side{level.player, level.playerSegment, ranges.startX, ranges.endX},
+              Side{level.enemy, level.enemySegment, centre - ranges.enemyRandomX,
+                   centre + ranges.enemyRandomX}}) {
+            EXPECT_TRUE(side.segment->CanCastleBePlaced());
+            EXPECT_LE(Left(*side.segment), side.endX);
+            EXPECT_GE(Right(*side.segment), side.startX);
+            Vector3 p = side.castle->GetTransform().Position();
+            EXPECT_FLOAT_EQ(p.x, side.segment->GetTransform().Position().x);
+            // The castle's foot on the segment's box centre; its seats on its top.
+            const Bounds& box = side.castle->CastleBounds();
+            EXPECT_FLOAT_EQ(box.Min().y, p.y);
+            EXPECT_FLOAT_EQ(box.Max().y, p.y + float(shape.rows));
+            ASSERT_EQ(side.castle->SpawnPoints().size(), 8u);
+            for (const CastleSpawnPointInfo& seat : side.castle->SpawnPoints())
+                EXPECT_TRUE(box.Contains(seat.position));
+        }
+        world.DestroyImmediate(level.player->Owner());
+        world.DestroyImmediate(level.enemy->Owner());
+        for (const Ref<GroundSegment>& s : ground.Segments()) world.DestroyImmediate(s->Owner());
+        world.DestroyImmediate(ground.Owner());
+    }
 }
