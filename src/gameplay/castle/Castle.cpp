@@ -1,6 +1,5 @@
 #include "gameplay/castle/Castle.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
