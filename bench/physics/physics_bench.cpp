@@ -2,11 +2,14 @@
 // in tests/engine/physics/BoxField.h, 500 crates falling onto 2,000 static tiles,
 // 200 nearest-hit rays, 150 volley-sized box overlaps; in BattleField.h, units
 // and crates on two kinematic castles of 500 pieces. Prints the median ratio
-// layer / raw for each at the end.
+// layer / raw for each at the end. In SparseField.h, 150 volley boxes masked to
+// 40 units among 2,000 bricks, found through the layer index and through the
+// broadphase, and their ratio.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -16,9 +19,11 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsImpl.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/BattleField.h"
 #include "tests/engine/physics/BoxField.h"
+#include "tests/engine/physics/SparseField.h"
 
 using namespace engine;
 
@@ -342,6 +347,44 @@ void BattleLayer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * battle_field::STEPS);
 }
 
+struct SparseBattle {
+    World world;
+    sparse_field::Scene scene = sparse_field::Build(world);
+    PhysicsWorld& physics = world.System<PhysicsWorld>();
+};
+
+SparseBattle& Sparse() {
+    static SparseBattle* field = [] {
+        auto* f = new SparseBattle();
+        f->physics.SyncTransforms();
+        return f;
+    }();
+    return *field;
+}
+
+// The volley's 150 boxes masked to the units; `limit` picks the way (see SetSparseLayerActors).
+void SparseOverlaps(benchmark::State& state, size_t limit) {
+    SparseBattle& f = Sparse();
+    f.physics.Impl().SetSparseLayerActors(limit);
+    std::array<Collider*, 32> buffer{};
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (int i = 0; i < sparse_field::OVERLAPS; ++i)
+            found += f.physics.OverlapBoxNonAlloc(
+                sparse_field::OverlapCentre(i), sparse_field::OVERLAP_HALF_EXTENTS, buffer,
+                math::Identity(), sparse_field::UNIT_MASK, QueryTriggerInteraction::Ignore);
+    }
+    state.counters["found"] = found;
+}
+
+void SparseBroadphase(benchmark::State& state) {
+    SparseOverlaps(state, 0);
+}
+void SparseIndexed(benchmark::State& state) {
+    SparseOverlaps(state, physics_detail::PhysicsImpl::SPARSE_LAYER_ACTORS);
+}
+
 // Prints the console report, then layer / raw from the medians (or the single runs).
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
@@ -366,6 +409,12 @@ public:
             std::printf("%-10s %10.3fms %10.3fms %7.2fx\n", work, raw->second, layer->second,
                         layer->second / raw->second);
         }
+        auto broadphase = medians_.find("sparse/broadphase");
+        auto indexed = medians_.find("sparse/indexed");
+        if (broadphase != medians_.end() && indexed != medians_.end())
+            std::printf("\n%-10s %12s %12s %8s\n%-10s %10.3fms %10.3fms %7.2fx\n", "work",
+                        "broadphase", "indexed", "ratio", "sparse", broadphase->second,
+                        indexed->second, indexed->second / broadphase->second);
     }
 
 private:
@@ -384,6 +433,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("overlaps/layer", OverlapsLayer)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("battle/raw", BattleRaw)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("battle/layer", BattleLayer)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sparse/broadphase", SparseBroadphase)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sparse/indexed", SparseIndexed)->Unit(benchmark::kMillisecond);
     // Interleaved repetitions: a busy machine then slows both sides of a ratio alike.
     std::vector<char*> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";

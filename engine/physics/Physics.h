@@ -53,7 +53,8 @@ public:
                                std::span<RaycastHit> results, float maxDistance = INFINITE_DISTANCE,
                                int layerMask = DEFAULT_RAYCAST_LAYERS,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    // Colliders whose shapes overlap the sphere, each once, as many as fit. Returns the count.
+    // Colliders whose shapes overlap the sphere, each once, in the order they were created
+    // (by instance id), as many as fit: the later ones are dropped. Returns the count.
     static int OverlapSphereNonAlloc(
         const Vector3& center, float radius, std::span<Collider*> results,
         int layerMask = ALL_LAYERS,

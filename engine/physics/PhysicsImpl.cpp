@@ -218,6 +218,7 @@ void PhysicsImpl::TakeOut(Actor& a) {
     else
         dynamics_->removeCollisionObject(a.object.get());
     a.inWorld = false;
+    layers_.Invalidate();
 }
 
 void PhysicsImpl::MarkOwnerDirty(Collider& c) {
@@ -266,6 +267,7 @@ void PhysicsImpl::Detach(Collider& c) {
         a.compound->recalculateLocalAabb();
         dynamics_->updateSingleAabb(a.object.get());
         WakeAround(*a.object);
+        layers_.Invalidate();
         if (!a.reweigh) {
             a.reweigh = true;
             reweigh_.push_back(&a);
@@ -454,6 +456,7 @@ void PhysicsImpl::RebuildStatic(Actor& a) {
     dynamics_->addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     a.inWorld = true;
+    layers_.Invalidate();
 }
 
 void PhysicsImpl::RebuildBody(Actor& a) {
@@ -574,6 +577,7 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     else
         dynamics_->addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     a.inWorld = true;
+    layers_.Invalidate();
     DropJointsOf(&b);
 }
 

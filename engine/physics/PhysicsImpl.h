@@ -20,6 +20,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/LayerIndex.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -78,6 +79,7 @@ struct Actor {
     bool inWorld = false;
     bool written = false;
     int depth = 0;
+    uint32_t indexStamp = 0;  // see LayerIndex::Actors
     btVector3 preVelocity{0, 0, 0};
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
@@ -163,8 +165,13 @@ public:
                  float maxDistance, QueryFilter filter);
     int RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
                    float maxDistance, QueryFilter filter);
+    // Colliders in the order they were created (by instance id), however they were found.
     int Overlap(btCollisionShape& shape, const btTransform& pose, QueryFilter filter,
                 std::span<Collider*> out, std::vector<Collider*>* all);
+    // Overlaps whose mask selects fewer actors than this test them directly rather
+    // than walk the broadphase; 0 always walks it. Tests and benchmarks compare the two.
+    static constexpr size_t SPARSE_LAYER_ACTORS = 512;
+    void SetSparseLayerActors(size_t limit) { sparseLimit_ = limit; }
 
     bool LayersCollide(int a, int b) const { return (collides_[a & 31] >> unsigned(b & 31)) & 1u; }
     void SetLayersCollide(int a, int b, bool collide);
@@ -205,6 +212,10 @@ private:
     void BuildJoint(Joint& j);
     void WriteBack();
     static bool LayersMoved(const Actor& a);
+    // Whether the mask selects few enough actors to test them one by one.
+    bool SparseMask(int mask);
+    void OverlapCandidates(btCollisionObject& query, int mask,
+                           btCollisionWorld::ContactResultCallback& cb);
     static bool LinksMoved(Actor& a);
 
     btDefaultCollisionConfiguration config_;
@@ -231,7 +242,10 @@ private:
     bool allCollide_ = true;
 
     ContactTracker contacts_;
+    LayerIndex layers_;
+    size_t sparseLimit_ = SPARSE_LAYER_ACTORS;
     std::vector<RayEntry> rayScratch_;
+    std::vector<Collider*> overlapScratch_;
 };
 
 }  // namespace engine::physics_detail

@@ -1,6 +1,8 @@
 // Queries: rays and overlaps against what is in the world, built first so that
 // colliders added this frame are found.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
 
 #include "engine/physics/PhysicsImpl.h"
@@ -69,28 +71,65 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The solid of a box or sphere query, to tell the objects wholly inside it: every
+// collider of those overlaps the query, and the pair test (deep penetration, the
+// dearest kind) can be spared. A box counts without its rounded margin.
+struct QuerySolid {
+    btTransform pose = btTransform::getIdentity();
+    btVector3 half{-1, -1, -1};  // a box's, else negative
+    btScalar radius = -1;        // a sphere's, else negative
+
+    static QuerySolid Of(const btCollisionShape& shape, const btTransform& pose) {
+        QuerySolid s;
+        s.pose = pose;
+        if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE)
+            s.half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin();
+        else if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+            s.radius = static_cast<const btSphereShape&>(shape).getRadius();
+        return s;
+    }
+    bool Contains(const btVector3& min, const btVector3& max) const {
+        const btVector3 centre = (min + max) * 0.5f, extents = (max - min) * 0.5f;
+        if (radius >= 0) {
+            // The corner farthest from the sphere's centre.
+            btVector3 farthest = (centre - pose.getOrigin()).absolute() + extents;
+            return farthest.length2() <= radius * radius;
+        }
+        // The box around the bounds in the query's frame.
+        const btMatrix3x3& basis = pose.getBasis();
+        btVector3 local =
+            ((centre - pose.getOrigin()) * basis).absolute() + extents * basis.absolute();
+        return local.x() <= half.x() && local.y() <= half.y() && local.z() <= half.z();
+    }
+};
+
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     QueryFilter filter;
+    QuerySolid solid;
     const btCollisionObject* query = nullptr;
-    std::span<Collider*> out;
-    std::vector<Collider*>* all = nullptr;
-    int count = 0;
+    std::vector<Collider*>* found = nullptr;
     uint32_t stamp = 0;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return AcceptActor(filter, proxy);
+        if (!AcceptActor(filter, proxy))
+            return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        btVector3 min, max;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), min, max);
+        if (!solid.Contains(min, max))
+            return true;
+        for (Collider* c : ActorOf(o)->children) Report(c);
+        return false;
+    }
+    void Report(Collider* c) const {
+        if (filter.Accept(c) && PhysicsImpl::Stamp(*c, stamp))
+            found->push_back(c);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > 0)
             return 0;
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
-        auto* c = const_cast<Collider*>(AsCollider(other->getCollisionShape()));
-        if (!c || !filter.Accept(c) || !PhysicsImpl::Stamp(*c, stamp))
-            return 0;
-        if (all)
-            all->push_back(c);
-        else if (size_t(count) < out.size())
-            out[size_t(count++)] = c;  // beyond the buffer: dropped
+        Report(const_cast<Collider*>(AsCollider(other->getCollisionShape())));
         return 0;
     }
 };
@@ -158,6 +197,28 @@ int PhysicsImpl::RaycastAll(const Vector3& origin, const Vector3& direction,
     return int(count);
 }
 
+bool PhysicsImpl::SparseMask(int mask) {
+    // Many at the last look: the broadphase, without reading every collider's layer.
+    if (!layers_.Stale() && layers_.Count(mask) >= sparseLimit_)
+        return false;
+    layers_.Refresh(actors_);
+    return layers_.Count(mask) < sparseLimit_;
+}
+
+void PhysicsImpl::OverlapCandidates(btCollisionObject& query, int mask,
+                                    btCollisionWorld::ContactResultCallback& cb) {
+    // What contactTest does, over the mask's actors instead of the broadphase's
+    // leaves: the same leaf bounds, the same filter, the same pair test.
+    btVector3 min, max;
+    query.getCollisionShape()->getAabb(query.getWorldTransform(), min, max);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    for (Actor* a : layers_.Actors(mask)) {
+        auto* proxy = static_cast<btDbvtProxy*>(a->object->getBroadphaseHandle());
+        if (Intersect(proxy->leaf->volume, bounds) && cb.needsCollision(proxy))
+            dynamics_->contactPairTest(&query, a->object.get(), cb);
+    }
+}
+
 int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, QueryFilter filter,
                          std::span<Collider*> out, std::vector<Collider*>* all) {
     SyncStructure(true);
@@ -166,18 +227,31 @@ int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, Query
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
+    overlapScratch_.clear();
     OverlapCallback cb;
     cb.filter = filter;
+    cb.solid = QuerySolid::Of(shape, pose);
     cb.query = &query;
-    cb.out = out;
-    cb.all = all;
+    cb.found = &overlapScratch_;
     cb.stamp = ++queryStamp_;
     if (cb.stamp == 0)
         cb.stamp = ++queryStamp_;
-    dynamics_->contactTest(&query, cb);
+    if (SparseMask(filter.mask))
+        OverlapCandidates(query, filter.mask, cb);
+    else
+        dynamics_->contactTest(&query, cb);
     // The shape may outlive this call; it must not keep pointing at the local filter.
     shape.setUserPointer(nullptr);
-    return all ? int(all->size()) : cb.count;
+    // Creation order: the same colliders, and the same ones dropped, whichever way they were found.
+    std::sort(overlapScratch_.begin(), overlapScratch_.end(),
+              [](const Collider* l, const Collider* r) { return ColliderId(*l) < ColliderId(*r); });
+    if (all) {
+        all->insert(all->end(), overlapScratch_.begin(), overlapScratch_.end());
+        return int(all->size());
+    }
+    size_t count = std::min(out.size(), overlapScratch_.size());  // beyond the buffer: dropped
+    std::copy_n(overlapScratch_.begin(), count, out.begin());
+    return int(count);
 }
 
 }  // namespace engine::physics_detail

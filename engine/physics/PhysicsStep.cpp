@@ -9,6 +9,8 @@ void PhysicsImpl::Step(float dt) {
     if (dt <= 0)
         return;
     SyncTransforms();
+    // Queries with wide masks skip the layer poll: keep their counts from going stale for long.
+    layers_.Refresh(actors_);
     dynamics_->stepSimulation(dt, 0);
     WriteBack();
     contacts_.Report(
