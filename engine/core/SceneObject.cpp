@@ -25,6 +25,8 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("Layer " + std::to_string(layer) + " of '" + Name() + "' is outside 0..31");
         return;
     }
+    if (layer_ != layer)
+        ++layerChanges_;
     layer_ = layer;
 }
 

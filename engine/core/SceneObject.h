@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,6 +30,9 @@ public:
 
     int Layer() const { return layer_; }
     void SetLayer(int layer);
+    // Counts the layer changes of every object so far, so that a cache of layers (the
+    // physics' per-layer index) knows when it must look again.
+    static uint64_t LayerChanges() { return layerChanges_; }
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
@@ -102,6 +107,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
     int layer_ = 0;
+    static inline uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;

@@ -11,6 +11,10 @@ void LayerIndex::Refresh(std::span<const std::unique_ptr<Actor>> actors) {
         Rebuild(actors);
         return;
     }
+    // Objects say nothing to physics when they change layer; the count tells whether any did.
+    if (seenLayerChanges_ == engine::SceneObject::LayerChanges())
+        return;
+    seenLayerChanges_ = engine::SceneObject::LayerChanges();
     bool moved = false;
     for (Entry& e : entries_) {
         int layer = e.owner->Layer();
@@ -25,6 +29,7 @@ void LayerIndex::Refresh(std::span<const std::unique_ptr<Actor>> actors) {
 
 void LayerIndex::Rebuild(std::span<const std::unique_ptr<Actor>> actors) {
     stale_ = false;
+    seenLayerChanges_ = engine::SceneObject::LayerChanges();
     entries_.clear();
     for (const auto& a : actors) {
         if (!a->inWorld)

@@ -46,6 +46,7 @@ private:
     std::vector<Actor*> merged_;
     uint32_t stamp_ = 0;
     bool stale_ = true;
+    uint64_t seenLayerChanges_ = 0;
 };
 
 }  // namespace engine::physics_detail
