@@ -89,7 +89,13 @@ public:
     Ref<Trajectory> preview;
 
 protected:
-    void Start() override { StartRoutine(Loop()); }
+    void Start() override {
+        // As on a side's own turn: its units are out of the way of its own arrows.
+        for (auto& unit : shooters->units)
+            if (unit)
+                unit->EnableCollider(false);
+        StartRoutine(Loop());
+    }
 
 private:
     Routine Loop() {

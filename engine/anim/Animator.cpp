@@ -193,12 +193,19 @@ void Animator::Rebind() {
     bound_ = true;
     if (!controller_)
         return;
+    const Quaternion toCharacter = glm::inverse(GetTransform().Rotation());
     for (const std::string& name : controller_->Bones()) {
         Transform* bone = FindBelow(GetTransform(), name);
         if (!bone)
             ReportOnce(Describe() + ": no bone named " + Quoted(name) + " below it");
         bones_.emplace_back(bone);
-        rests_.push_back(bone ? Rest{bone->LocalPosition(), bone->LocalRotation()} : Rest{});
+        if (!bone) {
+            rests_.emplace_back();
+            continue;
+        }
+        // Every bone is below the animator's object, so it has a parent.
+        rests_.push_back({bone->LocalPosition(), bone->LocalRotation(),
+                          glm::normalize(toCharacter * bone->Parent()->Rotation())});
     }
 }
 
@@ -313,8 +320,11 @@ void Animator::WritePose() {
         if (!bone)
             continue;
         const BoneOffset& offset = pose_[BoneId(i)];
-        bone->SetLocalRotation(offset.rotation * rests_[i].rotation);
-        bone->SetLocalPosition(rests_[i].position + offset.position);
+        const Rest& rest = rests_[i];
+        const Quaternion toParent = glm::inverse(rest.parentInCharacter);
+        Quaternion turn = toParent * offset.rotation * rest.parentInCharacter;
+        bone->SetLocalRotation(glm::normalize(turn * rest.rotation));
+        bone->SetLocalPosition(rest.position + toParent * offset.position);
     }
 }
 

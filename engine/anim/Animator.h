@@ -26,8 +26,10 @@ class AnimatorSystem;
 //
 // Bones: each bone name of the controller is bound to the first object of that
 // name below the animator's object, and its local pose then is its rest pose;
-// clips turn and move bones from there. Binding happens on the first evaluation
-// (or on Rebind). A copy made by Instantiate poses its own bones: the bound
+// clips turn and move bones from there. Clips speak in the character's frame
+// (the animator's object): an offset turns a bone about axes that are the
+// character's at rest and move with its parent, whatever the bone's own frame. Binding happens on
+// the first evaluation (or on Rebind). A copy made by Instantiate poses its own bones: the bound
 // references are moved to the copy's tree, and an unbound copy binds its own.
 // A destroyed bone is skipped.
 //
@@ -87,6 +89,9 @@ private:
     struct Rest {
         Vector3 position{0};
         Quaternion rotation = math::Identity();
+        // The parent's rest rotation in the character's frame: takes the
+        // clips' character-frame offsets into the bone's local frame.
+        Quaternion parentInCharacter = math::Identity();
     };
     struct LayerState {
         int state = 0;

@@ -9,7 +9,9 @@ namespace engine {
 // Index of a bone in its controller's bone list.
 using BoneId = int;
 
-// How far a bone is turned and moved from its rest pose, in its parent's frame.
+// How far a bone is turned and moved from its rest pose, about the character's
+// axes as they sit in the bone's parent at rest (the Animator takes them into
+// the bone's own frame).
 struct BoneOffset {
     Quaternion rotation = math::Identity();
     Vector3 position{0};
@@ -27,7 +29,7 @@ public:
 
     const BoneOffset& operator[](BoneId bone) const { return bones_.at(size_t(bone)); }
     BoneOffset& operator[](BoneId bone) { return bones_.at(size_t(bone)); }
-    // Turns the bone further, after what it has (in its parent's frame).
+    // Turns the bone further, after what it has.
     void Rotate(BoneId bone, const Quaternion& rotation);
     void Move(BoneId bone, const Vector3& offset) { (*this)[bone].position += offset; }
 

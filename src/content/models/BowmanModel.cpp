@@ -13,13 +13,12 @@ using namespace engine;
 
 namespace {
 
-// The aiming pose, in the model's frame (feet at the origin, facing +x, the
-// bowman's left towards +z): the bow arm reaches forward and in towards the
-// middle, the draw hand at the chin with its elbow back, the feet apart.
-constexpr float BOW_HAND_REACH = 0.9f;    // of the arm's length, forward of the shoulder
-constexpr float DRAW_HAND_AHEAD = 0.35f;  // of the body's depth, forward of the middle
-constexpr float DRAW_HAND_SIDE = 0.24f;   // of the shoulder width, out from the middle
-constexpr float STANCE = 0.12f;           // how far each foot stands ahead or behind
+// The rest pose the animation starts from, in the model's frame (feet at the
+// origin, facing +x, the bowman's left towards +z): a mirror-symmetric stance,
+// the arms hanging a little out from the body with the elbows a little bent
+// forward (so that they fold the right way), the feet under the hips.
+constexpr float ARM_SPREAD = 4;  // degrees out from straight down
+constexpr float ELBOW_BEND = 8;  // degrees, the forearm forward
 constexpr float UPPER_ARM_SHARE = 0.47f;
 constexpr float NECK_SHARE = 0.1f;   // of the head's size
 constexpr float WAIST_SHARE = 0.2f;  // of the way from the hips to the shoulders
@@ -91,21 +90,26 @@ private:
         upperArm_ = k.armLength * UPPER_ARM_SHARE;
         forearm_ = k.armLength - upperArm_;
 
-        handL_ = {k.armLength * BOW_HAND_REACH, shoulderY + k.armThickness * 0.3f, 0};
-        elbowL_ = Bend(shoulderL_, handL_, upperArm_, forearm_, {0, -1, 0.4f});
-        handR_ = {k.bodyDepth * DRAW_HAND_AHEAD, shoulderTop_ + k.armThickness * 0.1f,
-                  -k.shoulderWidth * DRAW_HAND_SIDE};
-        // Back and out: the elbow passes over the shoulder blade, clear of the chest.
-        elbowR_ = Bend(shoulderR_, handR_, upperArm_, forearm_, {-1, -0.2f, -0.6f});
+        Hang(shoulderL_, 1, elbowL_, handL_);
+        Hang(shoulderR_, -1, elbowR_, handR_);
 
         float hipZ = (k.hipWidth - k.legThickness) * 0.5f;
         hipL_ = {0, k.legLength, hipZ};
         hipR_ = {0, k.legLength, -hipZ};
-        ankleL_ = {STANCE, ANKLE_HEIGHT, hipZ + 0.01f};
-        ankleR_ = {-STANCE, ANKLE_HEIGHT, -hipZ - 0.01f};
-        float thigh = (k.legLength - ANKLE_HEIGHT) * 0.5f + 0.02f;
+        ankleL_ = {0, ANKLE_HEIGHT, hipZ + 0.01f};
+        ankleR_ = {0, ANKLE_HEIGHT, -hipZ - 0.01f};
+        // A shade longer than half the way down, so that the knees bend a little forward.
+        float thigh = (k.legLength - ANKLE_HEIGHT) * 0.5f + 0.005f;
         kneeL_ = Bend(hipL_, ankleL_, thigh, thigh, {1, 0, 0});
         kneeR_ = Bend(hipR_, ankleR_, thigh, thigh, {1, 0, 0});
+    }
+
+    // An arm hanging from `shoulder`, out towards `side` (+1 the left, +z).
+    void Hang(const Vector3& shoulder, float side, Vector3& elbow, Vector3& hand) const {
+        Vector3 upper = math::AngleAxis(-side * ARM_SPREAD, math::RIGHT) * Vector3(0, -1, 0);
+        Vector3 fore = math::AngleAxis(ELBOW_BEND, math::FORWARD) * upper;
+        elbow = shoulder + upper * upperArm_;
+        hand = elbow + fore * forearm_;
     }
 
     void BuildRoot() {

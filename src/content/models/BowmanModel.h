@@ -125,12 +125,13 @@ inline constexpr const char* BOWMAN_BONES[] = {
     "Forearm.R", "Hand.R", "Thigh.L", "Shin.L",     "Thigh.R",   "Shin.R", "Bow"};
 
 // Builds one bowman as a template (outside every scene) facing +x, feet at the
-// origin: a kinematic capsule body on the root on `unitLayer`, and below it a
-// skeleton of kinematic bone bodies on `ragdollLayer`, joined by character
-// joints, with hinges at the elbows and knees (ball joints there spin up). Give both layers no
-// collision in the game's layer matrix: the capsule overlaps the bones. The spine's frame is turned
-// half round about y, so that a bend of -angle about its local z lifts the bow for a bowman facing
-// +x.
+// origin, standing at rest: arms hanging, the bow upright in the left hand, the
+// pose mirror-symmetric across the middle so that the animation can mirror it. A kinematic capsule
+// body on the root on `unitLayer`, and below it a skeleton of kinematic bone bodies on
+// `ragdollLayer`, joined by character joints, with hinges at the elbows and knees (ball joints
+// there spin up). Give both layers no collision in the game's layer matrix: the capsule overlaps
+// the bones. The spine's frame is turned half round about y, so that a bend of -angle about its
+// local z lifts the bow for a bowman facing +x.
 BowmanParts BuildBowman(engine::World& world, const BowmanLook& look = {},
                         const BowmanPhysics& physics = {}, std::string name = "Bowman");
 

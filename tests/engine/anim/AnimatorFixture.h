@@ -28,7 +28,8 @@ inline float TurnOf(const Transform& bone) {
 }
 
 // A segmented bowman at rest, as the bowman clips expect it: facing +z with +x
-// on its right, limbs hanging straight down, the bow in the left hand.
+// on its right, limbs hanging straight down, the bow in the left hand; the
+// upper body on a waist and a bend joint, as a unit has them.
 inline SceneObject& BuildBowman(World& world, const std::string& name = "Bowman",
                                 SceneObject* onto = nullptr) {
     SceneObject& root = onto ? *onto : world.CreateObject(name);
@@ -38,7 +39,8 @@ inline SceneObject& BuildBowman(World& world, const std::string& name = "Bowman"
         return t;
     };
     Transform& hips = bone("Hips", root.GetTransform(), {0, 1.0f, 0});
-    Transform& spine = bone("Spine", hips, {0, 0.1f, 0});
+    Transform& waist = bone("Waist", hips, {0, 0.1f, 0});
+    Transform& spine = bone("Spine", bone("Spine Bend", waist, {0, 0, 0}), {0, 0, 0});
     bone("Head", spine, {0, 0.55f, 0});
     for (float side : {-1.0f, 1.0f}) {
         std::string s = side < 0 ? ".L" : ".R";

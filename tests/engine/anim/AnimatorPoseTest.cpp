@@ -109,6 +109,28 @@ TEST_F(Posing, ClipsTurnAndMoveBonesFromTheirRestPose) {
     EXPECT_NEAR(glm::distance(arm.LocalPosition(), Vector3(-0.2f, 1.4f, 0)), 0, 1e-6f);
 }
 
+TEST_F(Posing, OffsetsTurnAboutTheCharactersAxesWhateverTheBonesOwnFrames) {
+    // The same lean on a body whose arm hangs from a turned shoulder joint, and
+    // whose whole self is turned in the world: the hand ends where it does on
+    // the plain body, seen from each body's own frame.
+    SceneObject& plain = Body("Plain");
+    SceneObject& turned = Make("Turned");
+    turned.GetTransform().SetPositionAndRotation({5, 0, 0}, math::AngleAxis(90, math::UP));
+    Transform& shoulder = world.CreateObject("Shoulder", &turned.GetTransform()).GetTransform();
+    shoulder.SetLocalPosition({-0.2f, 1.4f, 0});
+    shoulder.SetLocalRotation(math::AngleAxis(-90, math::UP) * math::AngleAxis(40, math::RIGHT));
+    Transform& arm = world.CreateObject("Arm.L", &shoulder).GetTransform();
+    world.CreateObject("Hand.L", &arm)
+        .GetTransform()
+        .SetLocalPosition(
+            arm.InverseTransformDirection(turned.GetTransform().TransformDirection({0, -0.6f, 0})));
+    for (SceneObject* body : {&plain, &turned})
+        body->AddComponent<Animator>(controller).SetFloat("Lean", 1);
+    Frames(1);
+    EXPECT_NEAR(glm::distance(InBody(turned, "Hand.L"), InBody(plain, "Hand.L")), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(InBody(turned, "Arm.L"), InBody(plain, "Arm.L")), 0, 1e-4f);
+}
+
 TEST_F(Posing, LoopingClipsStartOverAndHeldClipsStayAtTheirEnd) {
     struct Case {
         bool loop;

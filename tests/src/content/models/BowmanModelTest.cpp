@@ -100,13 +100,28 @@ TEST_F(Bowman, PartsNameTheBonesTheUnitIsWiredTo) {
     EXPECT_EQ(parts.root->GetComponent<BowmanRig>()->parts.spine, parts.spine);
 }
 
-TEST_F(Bowman, FacesPlusXWithTheBowAheadAndTheArrowRestAheadOfTheDrawHand) {
-    Vector3 bow = parts.bow->Position(), rest = parts.bowPoint->Position();
-    Vector3 draw = parts.rightHand->Position();
-    EXPECT_GT(bow.x, parts.spine->Position().x + 0.3f);
-    Vector3 aim = glm::normalize(rest - draw);
-    EXPECT_GT(aim.x, 0.9f) << "an arrow held from the draw hand to the rest points along +x";
-    EXPECT_LT(std::abs(aim.y), 0.2f);
+TEST_F(Bowman, StandsAtRestFacingPlusXAsItsOwnMirrorImageWithTheBowInTheLeftHand) {
+    Transform& root = parts.root->GetTransform();
+    // The animation mirrors its poses across the middle, so the rest pose must be symmetric.
+    auto reflect = [](Vector3 p) { return Vector3(p.x, p.y, -p.z); };
+    for (const char* left : {"UpperArm.L", "Forearm.L", "Hand.L", "Thigh.L", "Shin.L"}) {
+        SCOPED_TRACE(left);
+        std::string right(left);
+        right.back() = 'R';
+        EXPECT_NEAR(glm::distance(FindBelow(root, left)->Position(),
+                                  reflect(FindBelow(root, right)->Position())),
+                    0, 1e-4f);
+    }
+    // The arms hang, the left one (the bow arm) on the +z side.
+    for (Transform* hand : {parts.leftHand.Get(), parts.rightHand.Get()})
+        EXPECT_LT(hand->Position().y, FindBelow(root, "UpperArm.L")->Position().y - 0.5f);
+    EXPECT_GT(parts.leftHand->Position().z, 0.2f);
+    // The bow stands upright in that hand, its arrow rest on the draw hand's side of the grip.
+    EXPECT_GT(parts.bow->Up().y, 0.999f);
+    EXPECT_LT(parts.bowPoint->Position().z, parts.bow->Position().z);
+    // The face looks along +x: the head reaches further ahead than behind.
+    Bounds head = parts.head->Owner().GetComponent<MeshRenderer>()->WorldBounds();
+    EXPECT_GT(head.Max().x, -head.Min().x);
 }
 
 TEST_F(Bowman, StandsOnItsFeetAsTallAsItsLook) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/BowmanAnimation.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/battle/RagdollContoller.h"
 #include "support/HeadlessWorld.h"
@@ -205,13 +207,113 @@ TEST_F(Units, TheSpineBendsToTheAimByTeamAndTheEnemyHoldsTheBowInItsRightHand) {
     }
 }
 
-TEST_F(Units, TheSpineBendLiftsThePlayersBowAndTheUnitFacesItsSeat) {
-    Unit& unit = Make(0);
-    Frames(1);
-    float bowBefore = unit.bow->Position().y;
-    // Seated at 90 degrees, a player's unit looks along +x.
-    EXPECT_GT(unit.bow->Position().x, unit.GetTransform().Position().x + 0.3f);
-    unit.SetAim(40, 0);
-    Frames(1);
-    EXPECT_GT(unit.bow->Position().y, bowBefore + 0.1f);
+TEST_F(Units, TheSpineBendLiftsTheBowOnBothSidesAndTheUnitFacesItsSeat) {
+    for (int team : {0, 1}) {
+        SCOPED_TRACE(team);
+        Unit& unit = Make(team);
+        Frames(1);
+        float bowBefore = unit.bow->Position().y;
+        // Seated at 90 degrees a player's unit looks along +x, an enemy's along -x.
+        Vector3 facing = unit.GetTransform().Forward();
+        EXPECT_NEAR(facing.x, team == 0 ? 1 : -1, 1e-4f);
+        EXPECT_GT(glm::dot(unit.bow->Position() - unit.GetTransform().Position(), facing), 0.15f);
+        unit.SetAim(40, 0);
+        Frames(1);
+        EXPECT_GT(unit.bow->Position().y, bowBefore + 0.1f);
+    }
+}
+
+namespace {
+
+// The unit template's bowman posed by its animation, seen along the unit's own
+// facing from the middle of its chest (between the shoulders).
+class PosedUnits : public Units {
+protected:
+    static Transform& BoneOf(const Unit& unit, const char* name) {
+        std::vector<Transform*> open(unit.GetTransform().Children());
+        while (!open.empty()) {
+            Transform* t = open.back();
+            open.pop_back();
+            if (t->Owner().Name() == name)
+                return *t;
+            for (Transform* child : t->Children()) open.push_back(child);
+        }
+        throw std::runtime_error(std::string("no bone ") + name);
+    }
+    static Vector3 Chest(const Unit& unit) {
+        return (BoneOf(unit, "UpperArm.L").Position() + BoneOf(unit, "UpperArm.R").Position()) *
+               0.5f;
+    }
+    // How far ahead of the chest along the unit's facing.
+    static float Ahead(const Unit& unit, const Transform& t) {
+        return glm::dot(t.Position() - Chest(unit), unit.GetTransform().Forward());
+    }
+    static Transform& BowHand(const Unit& unit) { return *unit.bow->Parent(); }
+    static Transform& StringHand(const Unit& unit) { return *unit.CurrentHand(); }
+    void Draw(Unit& unit, float power) {
+        unit.SetAim(0, power);
+        Seconds(0.3);
+    }
+};
+
+}  // namespace
+
+TEST_F(PosedUnits, TheAimPointsTheBowAheadAndDrawsTheStringHandBackOnBothSides) {
+    const float chestFront = BowmanLook{}.bodyDepth * 0.5f;
+    for (int team : {0, 1}) {
+        SCOPED_TRACE(team);
+        Unit& unit = Make(team);
+        Draw(unit, 0);
+        ASSERT_EQ(unit.Owner().GetComponent<Animator>()->CurrentStateName(), bowman::AIM_STATE);
+        float bowLoose = Ahead(unit, BowHand(unit));
+        float stringLoose = Ahead(unit, StringHand(unit));
+        Draw(unit, 1);
+        float bowDrawn = Ahead(unit, BowHand(unit));
+        float stringDrawn = Ahead(unit, StringHand(unit));
+
+        // The bow arm reaches well ahead whatever the power.
+        EXPECT_GT(bowLoose, 0.5f);
+        EXPECT_NEAR(bowDrawn, bowLoose, 0.02f);
+        // Loose, the string hand is out towards the bow; drawn, it is back at the
+        // chest, far behind the bow hand.
+        EXPECT_GT(stringLoose, chestFront + 0.1f);
+        EXPECT_LT(stringDrawn, chestFront);
+        EXPECT_LT(stringDrawn, stringLoose - 0.15f);
+        EXPECT_GT(bowDrawn - stringDrawn, bowLoose - stringLoose + 0.15f);
+        // Both hands at about shoulder height, the bow upright.
+        for (Transform* hand : {&BowHand(unit), &StringHand(unit)})
+            EXPECT_NEAR(hand->Position().y, Chest(unit).y, 0.15f);
+        EXPECT_GT(unit.bow->Up().y, 0.95f);
+    }
+}
+
+TEST_F(PosedUnits, IdleHoldsTheHandsLowAndTheBowClearOfTheGroundAndAShotReturnsToIt) {
+    const float bowHalf = BowmanLook{}.bowLength * 0.5f;
+    for (int team : {0, 1}) {
+        SCOPED_TRACE(team);
+        Unit& unit = Make(team);
+        Frames(1);
+        auto idleHolds = [&] {
+            for (Transform* hand : {&BowHand(unit), &StringHand(unit)})
+                EXPECT_LT(hand->Position().y, Chest(unit).y - 0.3f);
+            Vector3 grip = unit.bow->Position(), up = unit.bow->Up();
+            EXPECT_GT(std::min(grip.y + up.y * bowHalf, grip.y - up.y * bowHalf), 0.05f);
+        };
+        idleHolds();
+        Vector3 bowAtEase = unit.bow->Position();
+
+        Draw(unit, 1);
+        Animator& animator = *unit.Owner().GetComponent<Animator>();
+        float drawn = Ahead(unit, StringHand(unit));
+        unit.Shoot();
+        Seconds(0.1);
+        EXPECT_EQ(animator.CurrentStateName(), bowman::SHOOT_STATE);
+        EXPECT_LT(Ahead(unit, StringHand(unit)), drawn - 0.05f) << "the string hand flies back";
+        Seconds(BowmanMotion{}.shootDuration + BowmanMotion{}.idleFade);
+        EXPECT_EQ(animator.CurrentStateName(), bowman::IDLE_STATE);
+        EXPECT_FALSE(animator.IsInTransition());
+        idleHolds();
+        // Only breathing apart from where it stood before the aim.
+        EXPECT_LT(glm::distance(unit.bow->Position(), bowAtEase), 0.05f);
+    }
 }
