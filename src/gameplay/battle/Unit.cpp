@@ -14,6 +14,7 @@ using namespace engine;
 void Unit::Setup() {
     if (team_ == 1 && bow && rightHand) {
         bow->SetParent(rightHand.Get(), false);
+        mirrored_ = true;
         OnChangeRotation.Raise();
     }
     currentHand_ = team_ == 0 ? rightHand : leftHand;

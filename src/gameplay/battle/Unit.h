@@ -78,6 +78,8 @@ public:
     Arrow* AimArrow() const { return aimArrow_.Get(); }
     Arrow* SpecialArrow() const { return specialArrow_.Get(); }
     bool IsAiming() const { return aim_; }
+    // Setup turned the unit round for the enemy side (OnChangeRotation was raised).
+    bool Mirrored() const { return mirrored_; }
     const engine::Vector3& StartPos() const { return startPos_; }
 
     engine::Event<> OnStartAim;
@@ -118,6 +120,7 @@ private:
     float currentHealth_ = 0;
     engine::Vector3 aimAngle_{0};
     bool aim_ = false;
+    bool mirrored_ = false;
 };
 
 }  // namespace Bowsiege

@@ -30,6 +30,10 @@ void UnitAnimations::OnEnable() {
         if (animator)
             animator->SetBool(bowman::MIRROR, true);
     });
+    // A unit set up before this component was enabled (while its scene was being
+    // built) raised OnChangeRotation to nobody.
+    if (target->Mirrored() && animator)
+        animator->SetBool(bowman::MIRROR, true);
 }
 
 void UnitAnimations::OnDisable() {

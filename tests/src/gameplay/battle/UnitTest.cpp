@@ -9,6 +9,7 @@
 #include "engine/anim/BowmanAnimation.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/battle/RagdollContoller.h"
+#include "gameplay/battle/UnitAnimations.h"
 #include "support/HeadlessWorld.h"
 #include "tests/src/gameplay/battle/BattleScene.h"
 
@@ -204,6 +205,21 @@ TEST_F(Units, TheSpineBendsToTheAimByTeamAndTheEnemyHoldsTheBowInItsRightHand) {
         Vector3 toRest = unit.bow->GetChild(0).Position() - unit.CurrentHand()->Position();
         EXPECT_GT(glm::dot(held.GetTransform().Forward(), glm::normalize(toRest)), 0.9999f);
         EXPECT_EQ(held.Team(), c.team);
+    }
+}
+
+// A scene's builder sets its units up before their animation components are enabled.
+TEST_F(Units, AnEnemySetUpBeforeItsAnimationsAreEnabledIsStillMirrored) {
+    for (bool enabledFirst : {true, false}) {
+        SceneObject& copy = world.Instantiate(templates.unit->Owner());
+        auto* animations = copy.GetComponent<UnitAnimations>();
+        ASSERT_NE(animations, nullptr);
+        animations->SetEnabled(enabledFirst);
+        Unit& unit = *copy.GetComponent<Unit>();
+        unit.SetTeam(1);
+        unit.Setup();
+        animations->SetEnabled(true);
+        EXPECT_TRUE(animations->animator->GetBool(engine::bowman::MIRROR)) << enabledFirst;
     }
 }
 
