@@ -200,6 +200,9 @@ CameraController& AddCameraRig(World& world, const Vector3& lookAt) {
     auto& controller = rig.AddComponent<CameraController>();
     controller.camera = Ref<Camera>(&camera);
     controller.stateGameplay.rotation = {8, 0, 0};
+    // Closer than a battle's camera: the range is narrower, and stuck arrows should show.
+    controller.closeZoom = 30;
+    controller.farZoom = 60;
     controller.stateMenu = controller.stateGameplay;
     controller.ToGameplayView();
     return controller;
