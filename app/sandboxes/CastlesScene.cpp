@@ -90,10 +90,29 @@ float TemplateWidth(const Castle& castle) {
     return right - left;
 }
 
-Castle& Raise(World& world, Ground& ground, const Castle& castle, float x, int seed) {
+// Sets the castles up once the scene is running, as the level does after placing
+// them: their modules and zones are active only then.
+class CastlesSetup final : public Cloneable<CastlesSetup> {
+public:
+    std::vector<Ref<Castle>> castles;
+
+protected:
+    void Start() override {
+        for (const Ref<Castle>& castle : castles)
+            if (castle)
+                castle->Setup(0);
+    }
+};
+
+CastlesSetup& AddCastlesSetup(World& world) {
+    return world.CreateObject("Castles Setup").AddComponent<CastlesSetup>();
+}
+
+Castle& Raise(World& world, CastlesSetup& setup, Ground& ground, const Castle& castle, float x,
+              int seed) {
     auto& copy = *world.Instantiate(castle.Owner()).GetComponent<Castle>();
     ground.PlaceCastle(copy, x - PLACEMENT_SLACK, x + PLACEMENT_SLACK, seed);
-    copy.Setup(0);
+    setup.castles.emplace_back(&copy);
     return copy;
 }
 
@@ -122,6 +141,7 @@ void BuildCastlesScene(Scene&) {
     gallery.earthDepth = GALLERY_EARTH;
     GroundTemplates ground(world, gallery, templates.physics.Find("ground"));
 
+    CastlesSetup& setup = AddCastlesSetup(world);
     float widest = 0;
     const int rows = int(std::size(GALLERY));
     for (int r = 0; r < rows; ++r) {
@@ -140,7 +160,7 @@ void BuildCastlesScene(Scene&) {
         float x = -width / 2;
         for (const Castle* castle : castles) {
             const float w = TemplateWidth(*castle);
-            Raise(world, strip, *castle, x + (w + CASTLE_GAP) / 2, r);
+            Raise(world, setup, strip, *castle, x + (w + CASTLE_GAP) / 2, r);
             x += w + CASTLE_GAP;
         }
     }
@@ -154,7 +174,7 @@ void BuildCastlesScene(Scene&) {
 constexpr const char* DEMOLISHED_COLLECTION = "Default";
 constexpr int DEMOLISHED_INDEX = 2;
 constexpr float DEMOLISH_START = 1.0f;
-constexpr float BLAST_RADIUS = 3.5f;
+constexpr float BLAST_RADIUS = 5;
 constexpr float BLAST_FORCE = 600;
 constexpr float BLAST_DAMAGE = 1000;
 constexpr float PICK_INTERVAL = 0.2f;
@@ -217,14 +237,15 @@ void BuildDemolishScene(Scene&) {
 
     const Castle& chosen =
         *templates.castles.FindCollection(DEMOLISHED_COLLECTION)->GetCastlePrefab(DEMOLISHED_INDEX);
-    Castle& castle = Raise(world, strip, chosen, 0, 0);
+    Castle& castle = Raise(world, AddCastlesSetup(world), strip, chosen, 0, 0);
     const Vector3 foot = castle.GetTransform().Position();
 
     auto& demolition = world.CreateObject("Demolition").AddComponent<Demolition>();
     demolition.castle = &castle;
     demolition.blastEffect = &BuildExplosionEffect(world, ExplosionEffectLook{}, "Blast Effect");
-    // The left tower's foot, above its anchored row, and the wall's middle.
-    demolition.blastAt = foot + Vector3(-4.8f, 1.6f, -1.5f);
+    // Through the left tower above its anchored row, so that its top falls free,
+    // and the wall's middle.
+    demolition.blastAt = foot + Vector3(-4.8f, 1.5f, 0);
     demolition.pickAt = foot + Vector3(0, 1.5f, 0);
     AddCamera(world, foot + Vector3(0, 3, 0), FramingDistance(20, 16), 10);
 }
