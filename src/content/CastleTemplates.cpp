@@ -116,9 +116,9 @@ void CastleTemplates::BuildBlock(SceneObject& module, const CastleBlockDesc& des
     const Vector3 size = desc.Size();
     const Color top = desc.trim.value_or(desc.stone);
     const MeshPtr& stone =
-        SharedMesh(Key("brick", {s.x, s.y, s.z, desc.stone.r, desc.stone.g, desc.stone.b}),
+        SharedMesh(Key("brick", {s.x, s.y, s.z, desc.stone.x, desc.stone.y, desc.stone.z}),
                    [&] { return castle_model::BrickPiece(s, desc.stone); });
-    const MeshPtr& trim = SharedMesh(Key("brick", {s.x, s.y, s.z, top.r, top.g, top.b}),
+    const MeshPtr& trim = SharedMesh(Key("brick", {s.x, s.y, s.z, top.x, top.y, top.z}),
                                      [&] { return castle_model::BrickPiece(s, top); });
     const auto [columns, rows, depth] = desc.pieces;
     SceneObject* middleTop = nullptr;
@@ -138,8 +138,8 @@ void CastleTemplates::BuildBlock(SceneObject& module, const CastleBlockDesc& des
     if (tower) {
         const Vector3 roofSize{size.x, size.x * ROOF_HEIGHT, size.z};
         const MeshPtr& mesh =
-            SharedMesh(Key("roof", {roofSize.x, roofSize.y, roofSize.z, desc.roof.r, desc.roof.g,
-                                    desc.roof.b, top.r, top.g, top.b}),
+            SharedMesh(Key("roof", {roofSize.x, roofSize.y, roofSize.z, desc.roof.x, desc.roof.y,
+                                    desc.roof.z, top.x, top.y, top.z}),
                        [&] { return castle_model::Roof(roofSize, desc.roof, top); });
         SceneObject& roof = AddPiece(root, "Roof", {0, size.y, 0}, mesh);
         auto& box = *roof.GetComponent<BoxCollider>();
@@ -151,7 +151,7 @@ void CastleTemplates::BuildBlock(SceneObject& module, const CastleBlockDesc& des
         const Vector3 merlon{s.x * 0.6f, s.y * MERLON_HEIGHT, MERLON_DEPTH};
         const MeshPtr& mesh = SharedMesh(
             Key("merlon",
-                {merlon.x, merlon.y, top.r, top.g, top.b, desc.roof.r, desc.roof.g, desc.roof.b}),
+                {merlon.x, merlon.y, top.x, top.y, top.z, desc.roof.x, desc.roof.y, desc.roof.z}),
             [&] { return castle_model::Merlon(merlon, top, desc.roof); });
         for (int column = 0; column < columns; column += 2) {
             const Vector3 at{-size.x / 2 + (float(column) + 0.5f) * s.x, size.y,
@@ -191,7 +191,7 @@ void CastleTemplates::BuildBalloon(SceneObject& module, const CastleBalloonDesc&
     balloon.GetTransform().SetLocalPosition({0, desc.height, 0});
     balloon.AddComponent<MeshFilter>().SetSharedMesh(SharedMesh(
         Key("balloon",
-            {desc.radius, desc.color.r, desc.color.g, desc.color.b, desc.height, plank.x, plank.z}),
+            {desc.radius, desc.color.x, desc.color.y, desc.color.z, desc.height, plank.x, plank.z}),
         [&] {
             return castle_model::Balloon(desc.radius, desc.color, desc.height, desc.platformSize);
         }));
@@ -257,7 +257,7 @@ const MeshPtr& CastleTemplates::SharedMesh(const std::string& key, Make make) {
 }
 
 const MaterialPtr& CastleTemplates::ClothMaterial(const Color& color) {
-    const std::string key = Key("cloth", {color.r, color.g, color.b});
+    const std::string key = Key("cloth", {color.x, color.y, color.z});
     auto it = cloths_.find(key);
     if (it == cloths_.end()) {
         auto cloth = std::make_shared<Material>(*lit_);

@@ -19,8 +19,8 @@ const Color LID = engine::colors::Hex("#C8402F");
 const Color ROPE = engine::colors::Hex("#6B4A2B");
 
 Color Shade(const Color& c, float factor) {
-    return {std::min(c.r * factor, 1.0f), std::min(c.g * factor, 1.0f),
-            std::min(c.b * factor, 1.0f), c.a};
+    return {std::min(c.x * factor, 1.0f), std::min(c.y * factor, 1.0f),
+            std::min(c.z * factor, 1.0f), c.w};
 }
 
 // Brightness of brick `i` in 0.9..1.08, the same for every piece so that alike pieces stay alike.
