@@ -3,7 +3,9 @@
 #include <string>
 
 #include "content/ArrowDesc.h"
+#include "content/CastleDesc.h"
 #include "content/DestructionMaterialDesc.h"
+#include "content/GroundDesc.h"
 #include "content/PhysicsMaterialDesc.h"
 #include "content/UnitDesc.h"
 #include "engine/core/Log.h"
@@ -33,6 +35,9 @@ engine::ContentLoader GameContent::Loader() {
     loader.AddTable(UNITS_FILE, ReadUnit);
     loader.AddTable(ARCHETYPES_FILE, ReadUnitArchetype);
     loader.AddTable(DESTRUCTION_FILE, ReadDestructionMaterial);
+    loader.AddTable(CASTLES_FILE, ReadCastle);
+    loader.AddTable(COLLECTIONS_FILE, ReadCastleCollection);
+    loader.AddDocument(GROUND_FILE, ReadGround);
     return loader;
 }
 

@@ -13,10 +13,10 @@
 #include "content/PhysicsMaterialDesc.h"
 #include "content/PhysicsMaterials.h"
 #include "content/UnitDesc.h"
-#include "gameplay/Layers.h"
-#include "gameplay/battle/UnitStats.h"
 #include "engine/core/Log.h"
 #include "engine/platform/TempFolder.h"
+#include "gameplay/Layers.h"
+#include "gameplay/battle/UnitStats.h"
 #include "support/HeadlessWorld.h"
 
 using namespace Bowsiege;
@@ -146,13 +146,15 @@ TEST(ShippedContent, ArrowsReactToEveryNamedSurfaceAndUnitsNameTheirArrows) {
         EXPECT_EQ(reactions["water"], ArrowInteractions::Destroy) << name;
         EXPECT_TRUE(arrow.settings.hitMask & UNITS_MASK) << name;
         EXPECT_TRUE(arrow.settings.hitMask & GROUND_MASK) << name;
-        EXPECT_FALSE(arrow.settings.hitMask & RAGDOLL_MASK) << name << ": bones are searched, never stop";
+        EXPECT_FALSE(arrow.settings.hitMask & RAGDOLL_MASK)
+            << name << ": bones are searched, never stop";
         EXPECT_EQ(arrow.settings.ragdollMask, RAGDOLL_MASK) << name;
     }
     const auto& units = content.Table<UnitDesc>();
     EXPECT_EQ(units.Find("playerBowman")->arrow.Get(), content.Table<ArrowDesc>().Find("player"));
     EXPECT_EQ(units.Find("enemyBowman")->arrow.Get(), content.Table<ArrowDesc>().Find("enemy"));
-    EXPECT_NE(units.Find("playerBowman")->look.tunicColor, units.Find("enemyBowman")->look.tunicColor);
+    EXPECT_NE(units.Find("playerBowman")->look.tunicColor,
+              units.Find("enemyBowman")->look.tunicColor);
     for (const auto& [name, archetype] : content.Table<UnitArchetypeDesc>())
         EXPECT_EQ(archetype.unit.Get(), units.Find(archetype.unit.Name())) << name;
 }
@@ -184,7 +186,8 @@ TEST_F(ContentCopy, BrokenArrowsUnitsAndArchetypesNameTheFieldAndWhatWasExpected
         std::vector<std::string> errors;
     };
     const std::vector<Case> table = {
-        {"arrows.json", ArrowsFile(R"(["Default", "Grond"])", stone),
+        {"arrows.json",
+         ArrowsFile(R"(["Default", "Grond"])", stone),
          {"arrows.json: $.player.hitMask[1]: expected one of \"Default\", \"IgnoreRaycast\", "
           "\"DamageableUnits\", \"Ground\", \"Ragdoll\", \"Arrows\", \"BrokenPieces\", "
           "\"PoppedPlatform\", found \"Grond\"",
@@ -195,19 +198,26 @@ TEST_F(ContentCopy, BrokenArrowsUnitsAndArchetypesNameTheFieldAndWhatWasExpected
          {"arrows.json: $.player.interactions[1].material: material \"stone\" is listed twice; "
           "expected each material once",
           unknownEnemy}},
-        {"arrows.json", ArrowsFile(R"(["Default"])", R"([{"material": "marble", "reaction": "Shatter"}])"),
+        {"arrows.json",
+         ArrowsFile(R"(["Default"])", R"([{"material": "marble", "reaction": "Shatter"}])"),
          {"arrows.json: $.player.interactions[0].reaction: expected one of \"Pierce\", \"Bounce\", "
           "\"PierceAndAttach\", \"Destroy\", found \"Shatter\"",
-          "arrows.json: $.player.interactions[0].material: unknown name \"marble\"; expected one of "
+          "arrows.json: $.player.interactions[0].material: unknown name \"marble\"; expected one "
+          "of "
           "the names in materials.json: ground, metal, stone, water, wood",
           unknownEnemy}},
-        {"units.json", R"({"playerBowman": {"arrow": "longbow", "health": -1}})",
+        {"units.json",
+         R"({"playerBowman": {"arrow": "longbow", "health": -1}})",
          {"units.json: $.playerBowman.health: expected a number from 0.01 to 100000, found -1",
           "units.json: $.playerBowman.arrow: unknown name \"longbow\"; expected one of the names "
           "in arrows.json: bomb, enemy, player",
           "archetypes.json: $.enemyBowman.unit: unknown name \"enemyBowman\"; expected one of the "
           "names in units.json: playerBowman"}},
-        {"archetypes.json", R"({"bowman": {"unit": "archer"}})",
+        // The castles' seats name the shipped archetypes, which stay.
+        {"archetypes.json",
+         R"({"bowman": {"unit": "archer"},
+                                "playerBowman": {"unit": "playerBowman", "radius": 1.1},
+                                "enemyBowman": {"unit": "enemyBowman", "radius": 1.1}})",
          {"archetypes.json: $.bowman.radius: missing required field; expected a number from 0.1 "
           "to 20",
           "archetypes.json: $.bowman.unit: unknown name \"archer\"; expected one of the names in "
@@ -239,7 +249,8 @@ protected:
 };
 
 TEST_F(BattleTemplatesFromContent, UnitsLooseTheArrowTheyNameAndArrowsReactByTheNamedSurfaces) {
-    for (auto [unitName, arrowName] : {std::pair{"playerBowman", "player"}, {"enemyBowman", "enemy"}}) {
+    for (auto [unitName, arrowName] :
+         {std::pair{"playerBowman", "player"}, {"enemyBowman", "enemy"}}) {
         Unit* unit = templates.FindUnit(unitName);
         Arrow* arrow = templates.FindArrow(arrowName);
         ASSERT_NE(unit, nullptr) << unitName;
@@ -248,13 +259,15 @@ TEST_F(BattleTemplatesFromContent, UnitsLooseTheArrowTheyNameAndArrowsReactByThe
         const UnitDesc& desc = *content.Table<UnitDesc>().Find(unitName);
         EXPECT_EQ(unit->health, desc.settings.health);
         EXPECT_EQ(unit->fallDistance, desc.settings.fallDistance);
-        EXPECT_EQ(unit->Owner().GetComponent<UnitStats>()->healthPerLevel, desc.settings.healthPerLevel);
+        EXPECT_EQ(unit->Owner().GetComponent<UnitStats>()->healthPerLevel,
+                  desc.settings.healthPerLevel);
 
         EXPECT_EQ(arrow->hitMask, content.Table<ArrowDesc>().Find(arrowName)->settings.hitMask);
         // An arrow learns its reactions when it is created in a scene.
         Arrow& loosed = *world.Instantiate(arrow->Owner()).GetComponent<Arrow>();
         EXPECT_EQ(loosed.InteractionFor(materials.Find("metal")), ArrowInteractions::Bounce);
-        EXPECT_EQ(loosed.InteractionFor(materials.Find("wood")), ArrowInteractions::PierceAndAttach);
+        EXPECT_EQ(loosed.InteractionFor(materials.Find("wood")),
+                  ArrowInteractions::PierceAndAttach);
         EXPECT_EQ(loosed.InteractionFor(materials.Find("water")), ArrowInteractions::Destroy);
         EXPECT_EQ(loosed.InteractionFor(nullptr), ArrowInteractions::Pierce);
     }

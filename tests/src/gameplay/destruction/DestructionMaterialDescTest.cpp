@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "content/DestructionMaterialDesc.h"
+#include "content/DestructionMaterials.h"
 #include "content/GameContent.h"
 #include "engine/core/Log.h"
 #include "engine/platform/TempFolder.h"
 #include "gameplay/Layers.h"
-#include "content/DestructionMaterials.h"
 #include "support/HeadlessWorld.h"
 
 using namespace Bowsiege;
@@ -41,8 +41,9 @@ TEST_F(DestructionContentTest, TheShippedStoneAndWoodLoadAsWorldAssets) {
 
 TEST_F(DestructionContentTest, FieldsLeftOutTakeTheValuesOfANewAsset) {
     testing_support::TempFolder folder;
-    testing_support::WriteFile(folder / DESTRUCTION_FILE,
-                               R"({"plain": {}, "tiled": {"breakLayers": ["Default", "BrokenPieces"]}})");
+    testing_support::WriteFile(
+        folder / DESTRUCTION_FILE,
+        R"({"plain": {}, "tiled": {"breakLayers": ["Default", "BrokenPieces"]}})");
     engine::ContentLoader loader;
     loader.AddTable(DESTRUCTION_FILE, ReadDestructionMaterial);
     engine::ContentSet content = loader.Load(folder.Path());
@@ -71,6 +72,7 @@ TEST_P(BadDestructionContent, StopsTheCheckNamingFilePathExpectedAndFound) {
     testing_support::TempFolder folder;
     for (auto& entry : std::filesystem::directory_iterator(SHIPPED))
         std::filesystem::copy(entry.path(), folder / entry.path().filename().string());
+    // Each file keeps both materials, which the castles name.
     testing_support::WriteFile(folder / DESTRUCTION_FILE, GetParam().json);
     LogCapture log;
     EXPECT_EQ(
@@ -84,25 +86,26 @@ TEST_P(BadDestructionContent, StopsTheCheckNamingFilePathExpectedAndFound) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, BadDestructionContent,
     ::testing::Values(
-        BadEntry{"WeightlessStone", R"({"stone": {"density": 0}})",
+        BadEntry{"WeightlessStone", R"({"stone": {"density": 0}, "wood": {}})",
                  "destruction.json: $.stone.density: expected a number of at least 0.01, found 0"},
-        BadEntry{"HeavierWhenBroken", R"({"stone": {"pieceDensity": 1.5}})",
+        BadEntry{"HeavierWhenBroken", R"({"stone": {"pieceDensity": 1.5}, "wood": {}})",
                  "destruction.json: $.stone.pieceDensity: expected a number from 0 to 1, found "
                  "1.5"},
-        BadEntry{"NoSuchLayer", R"({"stone": {"breakLayers": ["BrokenPieces", "Rubble"]}})",
+        BadEntry{"NoSuchLayer",
+                 R"({"stone": {"breakLayers": ["BrokenPieces", "Rubble"]}, "wood": {}})",
                  "destruction.json: $.stone.breakLayers[1]: expected one of \"Default\", "
                  "\"IgnoreRaycast\", \"DamageableUnits\", \"Ground\", \"Ragdoll\", \"Arrows\", "
                  "\"BrokenPieces\", \"PoppedPlatform\", found \"Rubble\""},
-        BadEntry{"AMaskForAList", R"({"stone": {"breakLayers": 2048}})",
+        BadEntry{"AMaskForAList", R"({"stone": {"breakLayers": 2048}, "wood": {}})",
                  "destruction.json: $.stone.breakLayers: expected an array, found 2048"},
-        BadEntry{"ANumberForALayer", R"({"wood": {"brokenPiecesLayer": 11}})",
+        BadEntry{"ANumberForALayer", R"({"wood": {"brokenPiecesLayer": 11}, "stone": {}})",
                  "destruction.json: $.wood.brokenPiecesLayer: expected one of \"Default\", "
                  "\"IgnoreRaycast\", \"DamageableUnits\", \"Ground\", \"Ragdoll\", \"Arrows\", "
                  "\"BrokenPieces\", \"PoppedPlatform\", found 11"},
-        BadEntry{"ZeroImpulsePerUnit", R"({"wood": {"breakRadiusImpulse": 0}})",
+        BadEntry{"ZeroImpulsePerUnit", R"({"wood": {"breakRadiusImpulse": 0}, "stone": {}})",
                  "destruction.json: $.wood.breakRadiusImpulse: expected a number of at least "
                  "0.01, found 0"},
-        BadEntry{"Misspelt", R"({"wood": {"densty": 20}})",
+        BadEntry{"Misspelt", R"({"wood": {"densty": 20}, "stone": {}})",
                  "destruction.json: $.wood.densty: unknown field; expected one of density, "
                  "pieceDensity, breakLayers, brokenPiecesLayer, breakThreshold, "
                  "damageResistance, breakRadiusImpulse, fadeOutTime"}),
