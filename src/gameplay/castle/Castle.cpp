@@ -56,4 +56,9 @@ void Castle::RemoveModule(const CastleModule& module) {
     std::erase_if(modules_, [&](const engine::Ref<CastleModule>& m) { return m == &module; });
 }
 
+void Castle::RemoveModule(engine::SceneObject& module) {
+    if (const CastleModule* m = module.GetComponent<CastleModule>())
+        RemoveModule(*m);
+}
+
 }  // namespace Bowsiege

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Bounds.h"
+#include "gameplay/IModuleHolder.h"
 #include "gameplay/Layers.h"
 #include "gameplay/castle/CastleModule.h"
 #include "gameplay/castle/CastleSpawnPointInfo.h"
@@ -13,7 +14,7 @@ namespace Bowsiege {
 
 // The root of a castle: its modules, the seats they hold and the box that
 // frames it. A side seats its k-th unit on seat k.
-class Castle final : public engine::Cloneable<Castle, engine::Component> {
+class Castle final : public engine::Cloneable<Castle, engine::Component>, public IModuleHolder {
 public:
     // Ray casts and the arrows' masks skip it: where the castle sits during its side's turn.
     static constexpr int IGNORE_RAYCAST_LAYER = Bowsiege::IGNORE_RAYCAST_LAYER;
@@ -31,6 +32,8 @@ public:
     // Modules removed or destroyed are skipped.
     void DisableArrowCollision(bool disable);
     void RemoveModule(const CastleModule& module);
+    // A module whose balloon popped leaves the castle through this.
+    void RemoveModule(engine::SceneObject& module) override;
 
     const std::vector<engine::Ref<CastleModule>>& Modules() const { return modules_; }
     const std::vector<CastleSpawnPointInfo>& SpawnPoints() const { return spawnPoints_; }

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "gameplay/Layers.h"
-#include "gameplay/targets/IModuleHolder.h"
+#include "gameplay/IModuleHolder.h"
 
 namespace Bowsiege {
 

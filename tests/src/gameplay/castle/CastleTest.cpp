@@ -219,6 +219,18 @@ TEST_F(CastleLayers, DuringItsTurnTheCastleIsOnTheLayerArrowsPassAndAfterOnTheDe
     EXPECT_TRUE(ArrowRayHitsTheWall());
 }
 
+// A balloon module leaves its castle through the holder it finds above itself.
+TEST_F(CastleLayers, AModuleFindsItsCastleAboveItAndLeavesIt) {
+    SceneObject& piece = *ModuleObjects(*tower).back();
+    IModuleHolder* holder = piece.GetComponentInParent<IModuleHolder>();
+    ASSERT_EQ(holder, static_cast<IModuleHolder*>(castle));
+    holder->RemoveModule(tower->Owner());
+    ASSERT_EQ(castle->Modules().size(), 1u);
+    EXPECT_EQ(castle->Modules()[0].Get(), wall);
+    holder->RemoveModule(piece);  // not a module: nothing changes
+    EXPECT_EQ(castle->Modules().size(), 1u);
+}
+
 TEST_F(CastleLayers, SkipsRemovedModulesAndDestroyedPieces) {
     castle->RemoveModule(*tower);
     ASSERT_EQ(castle->Modules().size(), 1u);

@@ -11,7 +11,7 @@
 #include "gameplay/destruction/RigidBodyUnitsDamager.h"
 #include "gameplay/targets/Balloon.h"
 #include "gameplay/targets/BalloonModule.h"
-#include "gameplay/targets/IModuleHolder.h"
+#include "gameplay/IModuleHolder.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
