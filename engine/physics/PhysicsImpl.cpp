@@ -512,7 +512,8 @@ void PhysicsImpl::RebuildBody(Actor& a) {
         if (parts[0].volume > 0)
             shape->calculateLocalInertia(mass, inertia);
     } else {
-        compound = std::make_unique<btCompoundShape>(true, int(parts.size()));
+        // Its AABB tree comes once the children are in place (below).
+        compound = std::make_unique<btCompoundShape>(false, int(parts.size()));
         for (auto& part : parts) {
             compound->addChildShape(part.local, part.c->shape_.get());
             a.children.push_back(part.c);
@@ -530,6 +531,8 @@ void PhysicsImpl::RebuildBody(Actor& a) {
         btTransform inv = principal.inverse();
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
             compound->updateChildTransform(i, inv * compound->getChildTransform(i), false);
+        // Built before the shift, the tree would take every child out and in again.
+        compound->createAabbTreeFromChildren();
         compound->recalculateLocalAabb();
         shape = compound.get();
     }

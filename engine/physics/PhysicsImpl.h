@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CompoundOverlap.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayerIndex.h"
@@ -172,6 +173,9 @@ public:
     // than walk the broadphase; 0 always walks it. Tests and benchmarks compare the two.
     static constexpr size_t SPARSE_LAYER_ACTORS = 512;
     void SetSparseLayerActors(size_t limit) { sparseLimit_ = limit; }
+    // Overlaps test a compound's children near the query one by one (CompoundOverlap);
+    // false leaves compounds to Bullet's compound algorithm. Tests and benchmarks compare the two.
+    void SetWalkCompounds(bool walk) { walkCompounds_ = walk; }
 
     bool LayersCollide(int a, int b) const { return (collides_[a & 31] >> unsigned(b & 31)) & 1u; }
     void SetLayersCollide(int a, int b, bool collide);
@@ -184,6 +188,7 @@ public:
         c.queryStamp_ = stamp;
         return true;
     }
+    static bool Stamped(const Collider& c, uint32_t stamp) { return c.queryStamp_ == stamp; }
     static Rigidbody* BodyOf(const Collider& c) { return c.actor_ ? c.actor_->rigidbody : nullptr; }
     static uint32_t ColliderId(const Collider& c) { return c.contactId_; }
 
@@ -244,6 +249,8 @@ private:
     ContactTracker contacts_;
     LayerIndex layers_;
     size_t sparseLimit_ = SPARSE_LAYER_ACTORS;
+    bool walkCompounds_ = true;
+    CompoundOverlap compoundOverlap_;
     std::vector<RayEntry> rayScratch_;
     std::vector<Collider*> overlapScratch_;
 };

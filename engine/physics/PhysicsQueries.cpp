@@ -109,16 +109,33 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* query = nullptr;
     std::vector<Collider*>* found = nullptr;
     uint32_t stamp = 0;
+    btCollisionWorld* world = nullptr;
+    CompoundOverlap* compounds = nullptr;  // null leaves compounds to Bullet
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!AcceptActor(filter, proxy))
             return false;
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         btVector3 min, max;
         o->getCollisionShape()->getAabb(o->getWorldTransform(), min, max);
-        if (!solid.Contains(min, max))
+        if (solid.Contains(min, max)) {
+            for (Collider* c : ActorOf(o)->children) Report(c);
+            return false;
+        }
+        if (!compounds || !CompoundOverlap::Walks(*o))
             return true;
-        for (Collider* c : ActorOf(o)->children) Report(c);
+        ReportChildren(*o);
         return false;
+    }
+    void ReportChildren(const btCollisionObject& compound) const {
+        const Actor& actor = *ActorOf(&compound);
+        for (const CompoundOverlap::Child& child : compounds->Near(*query, compound)) {
+            Collider* c = actor.Child(child.index);
+            if (!filter.Accept(c) || PhysicsImpl::Stamped(*c, stamp))
+                continue;
+            if (solid.Contains(child.min, child.max) ||
+                CompoundOverlap::Touches(*world, *query, compound, child))
+                Report(c);
+        }
     }
     void Report(Collider* c) const {
         if (filter.Accept(c) && PhysicsImpl::Stamp(*c, stamp))
@@ -236,6 +253,8 @@ int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, Query
     cb.stamp = ++queryStamp_;
     if (cb.stamp == 0)
         cb.stamp = ++queryStamp_;
+    cb.world = dynamics_.get();
+    cb.compounds = walkCompounds_ ? &compoundOverlap_ : nullptr;
     if (SparseMask(filter.mask))
         OverlapCandidates(query, filter.mask, cb);
     else
