@@ -184,7 +184,6 @@ constexpr float PICK_DAMAGE = 999;
 // Blows the castle open, then knocks out pieces near its middle one by one.
 class Demolition final : public Cloneable<Demolition> {
 public:
-    Ref<Castle> castle;
     Ref<SceneObject> blastEffect;
     Vector3 blastAt{0};
     Vector3 pickAt{0};
@@ -241,7 +240,6 @@ void BuildDemolishScene(Scene&) {
     const Vector3 foot = castle.GetTransform().Position();
 
     auto& demolition = world.CreateObject("Demolition").AddComponent<Demolition>();
-    demolition.castle = &castle;
     demolition.blastEffect = &BuildExplosionEffect(world, ExplosionEffectLook{}, "Blast Effect");
     // Through the left tower above its anchored row, so that its top falls free,
     // and the wall's middle.

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/MedianReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -74,34 +76,22 @@ void SetUpCastlesAndGround(benchmark::State& state) {
 }
 
 // Prints the console report, then each work over the baseline from the medians.
-class RatioReporter final : public benchmark::ConsoleReporter {
+class RatioReporter final : public MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            std::string name = r.run_name.function_name;
-            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (median || (r.run_type == Run::RT_Iteration && !medians_.count(name)))
-                (median ? medians_ : singles_)[name] = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& m : singles_) medians_.try_emplace(m.first, m.second);
-        auto base = medians_.find("castles/copy");
-        if (base == medians_.end())
+    RatioReporter() : MedianReporter(Clock::Real) {}
+
+protected:
+    void PrintRatios(const std::map<std::string, double>& medians) override {
+        auto base = medians.find("castles/copy");
+        if (base == medians.end())
             return;
         std::printf("\n%-18s %12s %8s\n", "work", "median", "/ copy");
         for (const char* work : {"castles/copy", "castles/copy+step", "level/setup"}) {
-            auto m = medians_.find(work);
-            if (m != medians_.end())
+            auto m = medians.find(work);
+            if (m != medians.end())
                 std::printf("%-18s %10.3fms %7.2fx\n", work, m->second, m->second / base->second);
         }
     }
-
-private:
-    std::map<std::string, double> medians_;
-    std::map<std::string, double> singles_;
 };
 
 }  // namespace

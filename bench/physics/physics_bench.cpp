@@ -7,6 +7,8 @@
 // broadphase, and their ratio.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/MedianReporter.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -386,40 +388,28 @@ void SparseIndexed(benchmark::State& state) {
 }
 
 // Prints the console report, then layer / raw from the medians (or the single runs).
-class RatioReporter final : public benchmark::ConsoleReporter {
+class RatioReporter final : public MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            std::string name = r.run_name.function_name;
-            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (median || (r.run_type == Run::RT_Iteration && !medians_.count(name)))
-                (median ? medians_ : singles_)[name] = r.GetAdjustedCPUTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& m : singles_) medians_.try_emplace(m.first, m.second);
+    RatioReporter() : MedianReporter(Clock::Cpu) {}
+
+protected:
+    void PrintRatios(const std::map<std::string, double>& medians) override {
         std::printf("\n%-10s %12s %12s %8s\n", "work", "raw", "layer", "ratio");
         for (const char* work : {"step", "rays", "overlaps", "battle"}) {
-            auto raw = medians_.find(std::string(work) + "/raw");
-            auto layer = medians_.find(std::string(work) + "/layer");
-            if (raw == medians_.end() || layer == medians_.end())
+            auto raw = medians.find(std::string(work) + "/raw");
+            auto layer = medians.find(std::string(work) + "/layer");
+            if (raw == medians.end() || layer == medians.end())
                 continue;
             std::printf("%-10s %10.3fms %10.3fms %7.2fx\n", work, raw->second, layer->second,
                         layer->second / raw->second);
         }
-        auto broadphase = medians_.find("sparse/broadphase");
-        auto indexed = medians_.find("sparse/indexed");
-        if (broadphase != medians_.end() && indexed != medians_.end())
+        auto broadphase = medians.find("sparse/broadphase");
+        auto indexed = medians.find("sparse/indexed");
+        if (broadphase != medians.end() && indexed != medians.end())
             std::printf("\n%-10s %12s %12s %8s\n%-10s %10.3fms %10.3fms %7.2fx\n", "work",
                         "broadphase", "indexed", "ratio", "sparse", broadphase->second,
                         indexed->second, indexed->second / broadphase->second);
     }
-
-private:
-    std::map<std::string, double> medians_;
-    std::map<std::string, double> singles_;
 };
 
 }  // namespace

@@ -12,16 +12,6 @@ namespace engine {
 
 namespace {
 
-Transform* FindBelow(const Transform& root, std::string_view name) {
-    for (Transform* child : root.Children()) {
-        if (child->Owner().Name() == name)
-            return child;
-        if (Transform* found = FindBelow(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -195,7 +185,7 @@ void Animator::Rebind() {
         return;
     const Quaternion toCharacter = glm::inverse(GetTransform().Rotation());
     for (const std::string& name : controller_->Bones()) {
-        Transform* bone = FindBelow(GetTransform(), name);
+        Transform* bone = GetTransform().FindInDescendants(name);
         if (!bone)
             ReportOnce(Describe() + ": no bone named " + Quoted(name) + " below it");
         bones_.emplace_back(bone);

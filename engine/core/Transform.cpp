@@ -218,6 +218,14 @@ Transform* Transform::Find(std::string_view name) const {
     return nullptr;
 }
 
+Transform* Transform::FindInDescendants(std::string_view name) const {
+    for (Transform* child : children_) {
+        if (child->Owner().Name() == name) return child;
+        if (Transform* found = child->FindInDescendants(name)) return found;
+    }
+    return nullptr;
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == &ancestor) return true;

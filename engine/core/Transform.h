@@ -67,7 +67,10 @@ public:
     size_t ChildCount() const { return children_.size(); }
     Transform& GetChild(size_t index) const { return *children_.at(index); }
     const std::vector<Transform*>& Children() const { return children_; }
+    // A direct child of this name, or null.
     Transform* Find(std::string_view name) const;
+    // The first object of this name anywhere below, depth first, or null.
+    Transform* FindInDescendants(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

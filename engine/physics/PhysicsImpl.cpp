@@ -157,7 +157,6 @@ int PhysicsImpl::StaticCount() const {
 
 Actor& PhysicsImpl::NewActor() {
     auto a = std::make_unique<Actor>();
-    a->id = nextActorId_++;
     a->slot = actors_.size();
     Actor& ref = *a;
     actors_.push_back(std::move(a));

@@ -50,7 +50,6 @@ struct QueryFilter {
 
 // One Bullet collision object: a Rigidbody with its colliders, or one static collider.
 struct Actor {
-    uint32_t id = 0;
     size_t slot = 0;
     Rigidbody* rigidbody = nullptr;
     Collider* staticCollider = nullptr;
@@ -241,7 +240,6 @@ private:
     bool orderDirty_ = false;
     bool jointsDirty_ = false;
     bool pairsDirty_ = false;
-    uint32_t nextActorId_ = 1;
     uint32_t queryStamp_ = 0;
     uint32_t collides_[32];
     bool allCollide_ = true;

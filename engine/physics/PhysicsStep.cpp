@@ -10,7 +10,9 @@ void PhysicsImpl::Step(float dt) {
         return;
     SyncTransforms();
     // Queries with wide masks skip the layer poll: keep their counts from going stale for long.
-    layers_.Refresh(actors_);
+    // A stale index is rebuilt by the first query that needs it, not every step.
+    if (!layers_.Stale())
+        layers_.Refresh(actors_);
     dynamics_->stepSimulation(dt, 0);
     WriteBack();
     contacts_.Report(

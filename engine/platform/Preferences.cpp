@@ -35,18 +35,6 @@ std::string TimeStamp() {
     return text;
 }
 
-// A name beside the file that nothing uses yet: file.corrupt-STAMP, then -1, -2, ...
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-    std::string base = file.string() + ".corrupt-" + TimeStamp();
-    std::filesystem::path candidate = base;
-    auto taken = [](const std::filesystem::path& p) {
-        std::error_code ec;
-        return std::filesystem::symlink_status(p, ec).type() !=
-               std::filesystem::file_type::not_found;
-    };
-    for (int n = 1; taken(candidate); ++n) candidate = base + "-" + std::to_string(n);
-    return candidate;
-}
 
 }  // namespace
 
@@ -205,7 +193,8 @@ PreferencesStore::PreferencesStore(std::filesystem::path file, std::chrono::mill
                        "); starting from defaults, and this run will not write to it");
             return;
         }
-        fs::path aside = AsideName(file_);
+        // A name beside the file that nothing uses yet: file.corrupt-STAMP, then -1, -2, ...
+        fs::path aside = FreeAsideName(file_.string() + ".corrupt-" + TimeStamp());
         if (!MoveStoreAside(file_, aside, ec)) {
             Log::Error("Preferences store " + Quoted(file_) + " cannot be read (" + reason +
                        ") and could not be moved aside to " + Quoted(aside) + " (" + ec.message() +

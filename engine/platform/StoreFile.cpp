@@ -84,6 +84,16 @@ void CheckStoreAccess(const fs::path& file, const std::string& what) {
         throw InaccessibleStore(what, file, std::string("its folder: ") + std::strerror(errno));
 }
 
+fs::path FreeAsideName(const std::string& base) {
+    auto taken = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+    };
+    fs::path candidate = base;
+    for (int n = 1; taken(candidate); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
 bool MoveStoreAside(const fs::path& file, const fs::path& aside, std::error_code& ec) {
     fs::rename(file, aside, ec);
     if (ec)

@@ -49,6 +49,9 @@ StoreAccessError InaccessibleStore(const std::string& what, const std::filesyste
 // ("Preferences store").
 void CheckStoreAccess(const std::filesystem::path& file, const std::string& what);
 
+// `base` itself when nothing is there, else the first free `base-1`, `base-2`, ...
+std::filesystem::path FreeAsideName(const std::string& base);
+
 // Moves the file and the journals SQLite keeps beside it (-journal, -wal, -shm):
 // a journal left behind would be replayed into the new file.
 bool MoveStoreAside(const std::filesystem::path& file, const std::filesystem::path& aside,

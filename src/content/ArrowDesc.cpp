@@ -72,15 +72,13 @@ ArrowExplosionSettings ReadExplosion(engine::ContentObject& f) {
     e.damage = f.Optional("damage").Number({0, 10000}, e.damage);
     e.force = f.Optional("force").Number({0, 100000}, e.force);
     e.radius = f.Optional("radius").Number({0.1, 100}, e.radius);
-    auto unitsMask = f.Optional("unitsMask");
-    e.unitsMask = ReadLayerMask(unitsMask, e.unitsMask);
+    e.unitsMask = ReadLayerMask(f.Optional("unitsMask"), e.unitsMask);
     // Read from nothing when absent, so that masonry takes the defaults.
     f.Optional("masonry").Record([&e](engine::ContentObject& m) {
         e.masonryDamage = m.Optional("damage").Number({0, 100000}, e.masonryDamage);
         e.masonryForce = m.Optional("force").Number({0, 100000}, e.masonryForce);
         e.masonryRadius = m.Optional("radius").Number({0.1, 100}, e.masonryRadius);
-        auto mask = m.Optional("mask");
-        e.masonryMask = ReadLayerMask(mask, e.masonryMask);
+        e.masonryMask = ReadLayerMask(m.Optional("mask"), e.masonryMask);
         return 0;
     });
     e.effect = f.Optional("effect").Record(ReadExplosionEffect);
@@ -92,10 +90,8 @@ ArrowExplosionSettings ReadExplosion(engine::ContentObject& f) {
 ArrowDesc ReadArrow(engine::ContentObject& f) {
     ArrowDesc a;
     ArrowSettings& s = a.settings;
-    auto hitMask = f.Required("hitMask");
-    s.hitMask = ReadLayerMask(hitMask, s.hitMask);
-    auto ragdollMask = f.Required("ragdollMask");
-    s.ragdollMask = ReadLayerMask(ragdollMask, s.ragdollMask);
+    s.hitMask = ReadLayerMask(f.Required("hitMask"), s.hitMask);
+    s.ragdollMask = ReadLayerMask(f.Required("ragdollMask"), s.ragdollMask);
     s.hitDamage = f.Optional("hitDamage").Number({0, 10000}, s.hitDamage);
     s.arrowLength = f.Optional("arrowLength").Number({0.1, 5}, s.arrowLength);
     s.cameraShake = f.Optional("cameraShake").Number({0, 100}, s.cameraShake);

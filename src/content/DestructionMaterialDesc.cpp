@@ -19,10 +19,8 @@ DestructionMaterialDesc ReadDestructionMaterial(engine::ContentObject& fields) {
     m.density =
         fields.Optional("density").Number(engine::NumberRange::AtLeast(MIN_DENSITY), m.density);
     m.pieceDensity = fields.Optional("pieceDensity").Number({0, 1}, m.pieceDensity);
-    auto breakLayers = fields.Optional("breakLayers");
-    m.breakLayers = ReadLayerMask(breakLayers, m.breakLayers);
-    auto brokenPiecesLayer = fields.Optional("brokenPiecesLayer");
-    m.brokenPiecesLayer = ReadLayer(brokenPiecesLayer, m.brokenPiecesLayer);
+    m.breakLayers = ReadLayerMask(fields.Optional("breakLayers"), m.breakLayers);
+    m.brokenPiecesLayer = ReadLayer(fields.Optional("brokenPiecesLayer"), m.brokenPiecesLayer);
     m.breakThreshold = fields.Optional("breakThreshold").Number(atLeastZero, m.breakThreshold);
     m.damageResistance =
         fields.Optional("damageResistance").Number(atLeastZero, m.damageResistance);

@@ -23,7 +23,7 @@ const engine::EnumName<int> LAYER_NAMES[] = {
 
 }  // namespace
 
-int ReadLayerMask(engine::ContentValue& value, int fallback) {
+int ReadLayerMask(engine::ContentValue value, int fallback) {
     const bool present = value.Present();
     // Read even when absent, so that a required mask left out is reported.
     std::vector<int> layers =
@@ -37,7 +37,7 @@ int ReadLayerMask(engine::ContentValue& value, int fallback) {
     return mask;
 }
 
-int ReadLayer(engine::ContentValue& value, int fallback) {
+int ReadLayer(engine::ContentValue value, int fallback) {
     return value.Enum(LAYER_NAMES, fallback);
 }
 

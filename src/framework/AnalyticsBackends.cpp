@@ -51,14 +51,6 @@ std::string StoredParameters(const AnalyticsParameters& parameters) {
     return out.dump();
 }
 
-// A free name beside the file: file.broken, then file.broken-1, -2, ...
-fs::path AsideName(const fs::path& file) {
-    std::error_code ec;
-    fs::path aside = file.string() + ".broken";
-    for (int i = 1; fs::exists(fs::symlink_status(aside, ec)); ++i)
-        aside = file.string() + ".broken-" + std::to_string(i);
-    return aside;
-}
 
 }  // namespace
 
@@ -84,7 +76,8 @@ SqliteAnalyticsSdk::SqliteAnalyticsSdk(const fs::path& dataFolder,
             break;
     }
     // A broken file is kept for a look, and a fresh one started.
-    fs::path aside = AsideName(file_);
+    // A free name beside the file: file.broken, then file.broken-1, -2, ...
+    fs::path aside = engine::FreeAsideName(file_.string() + ".broken");
     std::error_code ec;
     if (!engine::MoveStoreAside(file_, aside, ec)) {
         engine::Log::Error("Analytics events file " + file_.string() + " could not be read (" +

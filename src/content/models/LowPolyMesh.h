@@ -39,7 +39,6 @@ public:
     void Ball(const engine::Vector3& centre, const engine::Vector3& radii, int segments, int rings,
               const engine::Color& color);
 
-    bool Empty() const { return indices_.empty(); }
     engine::MeshPtr Finish(std::string name) const;
 
 private:

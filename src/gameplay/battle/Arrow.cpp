@@ -115,13 +115,10 @@ Unit* Arrow::DamageStruck(const RaycastHit& hit) {
     info.transform = &hit.collider->GetTransform();
     info.force = GetTransform().Forward() * hitForce;
     info.point = hit.point;
-    Unit* unit = nullptr;
-    for (IDamagable* damagable : struck.GetComponentsInChildren<IDamagable>()) {
-        damagable->Damage(info);
-        if (Unit* found = struck.GetComponentInParent<Unit>())
-            unit = found;
-    }
-    return unit;
+    auto damagables = struck.GetComponentsInChildren<IDamagable>();
+    for (IDamagable* damagable : damagables) damagable->Damage(info);
+    // The struck unit is known only when something under the collider was damageable.
+    return damagables.empty() ? nullptr : struck.GetComponentInParent<Unit>();
 }
 
 void Arrow::React(const Step& step) {

@@ -68,7 +68,7 @@ void Barrage::InitializeTargets(const ProjectilePath& path, int targetsLayers, i
                                         targetsLayers, QueryTriggerInteraction::Ignore);
         for (int k = 0; k < count; ++k) {
             Collider& collider = *targetsColliders_[size_t(k)];
-            IBarrageTargetable* targetable = collider.Owner().GetComponent<IBarrageTargetable>();
+            IBarrageTargetable* targetable = TargetableOn(collider.GetTransform());
             if (!targetable)
                 continue;
             BarrageTarget target{targetable->Health(), 0, targetable->HitChance(),
@@ -215,7 +215,7 @@ void Barrage::Arrow_OnHit(Arrow& arrow, const ArrowHitInfo& info) {
         weight = UNIT_HIT_WEIGHT;
     } else {
         weight =
-            std::clamp(1 - glm::distance(groundPoint_, position) / HIT_WEIGHT_RANGE, 0.0f, 1.0f);
+            math::Clamp01(1 - glm::distance(groundPoint_, position) / HIT_WEIGHT_RANGE);
     }
     hitPoints_.push_back({position, weight});
     anyArrowHitted_ = true;

@@ -46,7 +46,7 @@ void Castle::SetupBounds() {
 }
 
 void Castle::DisableArrowCollision(bool disable) {
-    int layer = disable ? IGNORE_RAYCAST_LAYER : DEFAULT_LAYER;
+    int layer = disable ? IGNORE_RAYCAST_LAYER : CASTLE_LAYER;
     for (const engine::Ref<CastleModule>& module : modules_)
         if (module)
             module->SetLayer(layer);

@@ -11,7 +11,6 @@
 #include "gameplay/destruction/DestructionBodyKinematic.h"
 #include "gameplay/destruction/DestructionClusterization.h"
 #include "gameplay/destruction/DestructionManager.h"
-#include "gameplay/destruction/OverlapBuffer.h"
 
 namespace Bowsiege {
 
@@ -115,12 +114,12 @@ void DestructionBody::ApplyExplosion(const engine::Vector3& position, float radi
                                      float damage) {
     if (!initialized_)
         return;  // not started, or without a material: no part in destruction
-    OverlapBuffer overlaps;
     std::vector<engine::Ref<engine::Rigidbody>> broken;
-    for (engine::Collider* collider : overlaps.Sphere(position, radius, 1 << Owner().Layer())) {
+    for (engine::Collider* collider :
+         engine::Physics::OverlapSphere(position, radius, 1 << Owner().Layer())) {
         engine::SceneObject& object = collider->Owner();
         float distance = glm::distance(position, object.GetTransform().Position());
-        float t = radius > 0 ? std::clamp(distance / radius, 0.0f, 1.0f) : 1.0f;
+        float t = radius > 0 ? engine::math::Clamp01(distance / radius) : 1.0f;
         if (!(material->damageResistance < (1 - t) * damage))
             continue;
         DestructionPiece* piece = GetPiece(object);
@@ -160,8 +159,8 @@ void DestructionBody::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void DestructionBody::BreakAround(const engine::Vector3& point, float radius) {
-    OverlapBuffer overlaps;
-    for (engine::Collider* collider : overlaps.Sphere(point, radius, engine::ALL_LAYERS))
+    for (engine::Collider* collider :
+         engine::Physics::OverlapSphere(point, radius, engine::ALL_LAYERS))
         if (DestructionPiece* piece = GetPiece(collider->Owner()))
             BreakPiece(*piece);
     Settle();

@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "gameplay/destruction/OverlapBuffer.h"
 
 namespace Bowsiege {
 
@@ -54,7 +53,6 @@ std::vector<DestructionClusterization::Group> DestructionClusterization::FindGro
     size_t next = 0;
     size_t seedCursor = 0;  // no piece before it is still left
     size_t taken = 0;
-    OverlapBuffer overlaps;
     const engine::Vector3 margin(CONTACT_MARGIN);
 
     while (next < openSet.size()) {
@@ -69,8 +67,9 @@ std::vector<DestructionClusterization::Group> DestructionClusterization::FindGro
         const engine::SceneObject& object = piece->Owner();
         engine::Vector3 halfSize =
             piece->collider ? piece->collider->GetBounds().extents : engine::Vector3(0);
-        for (engine::Collider* collider : overlaps.Box(object.GetTransform().Position(),
-                                                       halfSize + margin, engine::ALL_LAYERS)) {
+        for (engine::Collider* collider :
+             engine::Physics::OverlapBox(object.GetTransform().Position(), halfSize + margin,
+                                         engine::math::Identity(), engine::ALL_LAYERS)) {
             if (&collider->Owner() == &object)
                 continue;
             DestructionPiece* neighbour = body.GetPiece(collider->Owner());

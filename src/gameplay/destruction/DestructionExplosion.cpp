@@ -4,8 +4,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "gameplay/destruction/OverlapBuffer.h"
 
 namespace Bowsiege {
 
@@ -21,8 +21,7 @@ bool DestructionExplosion::Handled(const DestructionBody& body) const {
 
 void DestructionExplosion::Explode() {
     const engine::Vector3 position = GetTransform().Position();
-    OverlapBuffer overlaps;
-    for (engine::Collider* collider : overlaps.Sphere(position, radius, mask)) {
+    for (engine::Collider* collider : engine::Physics::OverlapSphere(position, radius, mask)) {
         engine::Rigidbody* rb = collider->AttachedRigidbody();
         if (!rb)
             continue;

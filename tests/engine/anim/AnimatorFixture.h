@@ -57,14 +57,8 @@ inline SceneObject& BuildBowman(World& world, const std::string& name = "Bowman"
 
 // The first object of this name below `root`.
 inline Transform& Bone(const SceneObject& root, const char* name) {
-    std::vector<Transform*> open(root.GetTransform().Children());
-    while (!open.empty()) {
-        Transform* t = open.back();
-        open.pop_back();
-        if (t->Owner().Name() == name)
-            return *t;
-        for (Transform* child : t->Children()) open.push_back(child);
-    }
+    if (Transform* bone = root.GetTransform().FindInDescendants(name))
+        return *bone;
     throw std::runtime_error(std::string("no bone ") + name);
 }
 

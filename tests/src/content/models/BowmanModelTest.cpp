@@ -22,14 +22,6 @@ class Bowman : public testing_support::HeadlessWorld {
 protected:
     BowmanParts parts = Bowsiege::BuildBowman(world);
 
-    static Transform* FindBelow(Transform& t, const std::string& name) {
-        if (t.Owner().Name() == name)
-            return &t;
-        for (Transform* child : t.Children())
-            if (Transform* found = FindBelow(*child, name))
-                return found;
-        return nullptr;
-    }
     static std::vector<SceneObject*> Tree(SceneObject& root) {
         std::vector<SceneObject*> out{&root};
         for (size_t i = 0; i < out.size(); ++i)
@@ -75,7 +67,7 @@ TEST_F(Bowman, HasTheSkeletonOfBonesEachUnderItsParent) {
     for (size_t i = 0; i < std::size(bones); ++i) {
         SCOPED_TRACE(bones[i].name);
         EXPECT_STREQ(bones[i].name, Bowsiege::BOWMAN_BONES[i]);
-        Transform* bone = FindBelow(root, bones[i].name);
+        Transform* bone = root.FindInDescendants(bones[i].name);
         ASSERT_NE(bone, nullptr);
         ASSERT_NE(bone->Parent(), nullptr);
         EXPECT_EQ(bone->Parent()->Owner().Name(), bones[i].parent);
@@ -84,12 +76,12 @@ TEST_F(Bowman, HasTheSkeletonOfBonesEachUnderItsParent) {
 
 TEST_F(Bowman, PartsNameTheBonesTheUnitIsWiredTo) {
     Transform& root = parts.root->GetTransform();
-    EXPECT_EQ(parts.hips.Get(), FindBelow(root, "Hips"));
-    EXPECT_EQ(parts.spine.Get(), FindBelow(root, "Spine"));
-    EXPECT_EQ(parts.head.Get(), FindBelow(root, "Head"));
-    EXPECT_EQ(parts.leftHand.Get(), FindBelow(root, "Hand.L"));
-    EXPECT_EQ(parts.rightHand.Get(), FindBelow(root, "Hand.R"));
-    EXPECT_EQ(parts.bow.Get(), FindBelow(root, "Bow"));
+    EXPECT_EQ(parts.hips.Get(), root.FindInDescendants("Hips"));
+    EXPECT_EQ(parts.spine.Get(), root.FindInDescendants("Spine"));
+    EXPECT_EQ(parts.head.Get(), root.FindInDescendants("Head"));
+    EXPECT_EQ(parts.leftHand.Get(), root.FindInDescendants("Hand.L"));
+    EXPECT_EQ(parts.rightHand.Get(), root.FindInDescendants("Hand.R"));
+    EXPECT_EQ(parts.bow.Get(), root.FindInDescendants("Bow"));
     EXPECT_EQ(parts.bow->Parent(), parts.leftHand.Get());
     ASSERT_GT(parts.bow->ChildCount(), 0u);
     EXPECT_EQ(parts.bowPoint.Get(), &parts.bow->GetChild(0));
@@ -108,13 +100,13 @@ TEST_F(Bowman, StandsAtRestFacingPlusXAsItsOwnMirrorImageWithTheBowInTheLeftHand
         SCOPED_TRACE(left);
         std::string right(left);
         right.back() = 'R';
-        EXPECT_NEAR(glm::distance(FindBelow(root, left)->Position(),
-                                  reflect(FindBelow(root, right)->Position())),
+        EXPECT_NEAR(glm::distance(root.FindInDescendants(left)->Position(),
+                                  reflect(root.FindInDescendants(right)->Position())),
                     0, 1e-4f);
     }
     // The arms hang, the left one (the bow arm) on the +z side.
     for (Transform* hand : {parts.leftHand.Get(), parts.rightHand.Get()})
-        EXPECT_LT(hand->Position().y, FindBelow(root, "UpperArm.L")->Position().y - 0.5f);
+        EXPECT_LT(hand->Position().y, root.FindInDescendants("UpperArm.L")->Position().y - 0.5f);
     EXPECT_GT(parts.leftHand->Position().z, 0.2f);
     // The bow stands upright in that hand, its arrow rest on the draw hand's side of the grip.
     EXPECT_GT(parts.bow->Up().y, 0.999f);

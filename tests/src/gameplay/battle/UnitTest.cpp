@@ -246,14 +246,8 @@ namespace {
 class PosedUnits : public Units {
 protected:
     static Transform& BoneOf(const Unit& unit, const char* name) {
-        std::vector<Transform*> open(unit.GetTransform().Children());
-        while (!open.empty()) {
-            Transform* t = open.back();
-            open.pop_back();
-            if (t->Owner().Name() == name)
-                return *t;
-            for (Transform* child : t->Children()) open.push_back(child);
-        }
+        if (Transform* bone = unit.GetTransform().FindInDescendants(name))
+            return *bone;
         throw std::runtime_error(std::string("no bone ") + name);
     }
     static Vector3 Chest(const Unit& unit) {
