@@ -87,7 +87,23 @@ engine::SceneObject& RewardedVideoOverlay::Create(engine::World& world, LocalAdN
     RectTransform& countdownRect = Place(root, "Countdown", Vector2(0, 1), Vector2(520, 120),
                                          Vector2(MARGIN, -MARGIN));
 
+    RectTransform& track = Place(root, "Progress", Vector2(0.5f, 0), Vector2(1000, 24),
+                                 Vector2(0, MARGIN));
+    auto& trackImage = track.Owner().AddComponent<engine::Image>();
+    trackImage.SetSprite(UiLook::Rounded());
+    trackImage.SetType(engine::Image::Type::Sliced);
+    trackImage.SetColor(engine::colors::Hex("#FFF6E5", 0.25f));
+    RectTransform& fill = engine::CreateUiObject("Fill", track);
+    fill.Stretch();
+    auto& fillImage = fill.Owner().AddComponent<engine::Image>();
+    fillImage.SetSprite(UiLook::Rounded());
+    fillImage.SetType(engine::Image::Type::Filled);
+    fillImage.SetFillMethod(engine::Image::FillMethod::Horizontal);
+    fillImage.SetColor(UiLook::Orange());
+    fillImage.SetRaycastTarget(false);
+
     auto& overlay = root.Owner().AddComponent<RewardedVideoOverlay>();
+    overlay.progress = engine::Ref<engine::Image>(&fillImage);
     overlay.network = &network;
     overlay.countdown = engine::Ref<engine::Text>(
         &Label(countdownRect, "Text", "", 48, engine::colors::WHITE, true));
@@ -116,6 +132,9 @@ void RewardedVideoOverlay::Refresh() {
     LocalRewardedVideo* video = network ? network->Video() : nullptr;
     if (!video || !countdown)
         return;
+    if (progress)
+        progress->SetFillAmount(
+            video->Duration() > 0 ? float(video->Elapsed() / video->Duration()) : 1.0f);
     int left = video->SecondsLeft();
     countdown->SetText(video->RewardGranted() ? "Reward granted"
                                                : "Reward in " + std::to_string(left) + " s");

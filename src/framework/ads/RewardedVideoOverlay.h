@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace Vantrel {
@@ -25,6 +26,8 @@ public:
     engine::Text* Countdown() const { return countdown.Get(); }
     engine::Button* CloseButton() const { return closeButton.Get(); }
     engine::Button* CallToAction() const { return callToAction.Get(); }
+    // Fills from the left as the countdown runs.
+    engine::Image* Progress() const { return progress.Get(); }
 
 protected:
     void Update() override;
@@ -36,6 +39,7 @@ private:
     engine::Ref<engine::Text> countdown;
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> callToAction;
+    engine::Ref<engine::Image> progress;
 };
 
 }  // namespace Vantrel

@@ -254,6 +254,7 @@ TEST_F(NetworkNotices, TheOverlayShowsTheCountdownAndWorksTheButtons) {
     EXPECT_EQ(overlay->Countdown()->GetText(), "Reward in 5 s");
     Seconds(2.5);
     EXPECT_EQ(overlay->Countdown()->GetText(), "Reward in 3 s");
+    EXPECT_NEAR(overlay->Progress()->FillAmount(), 2.5 / 5, 0.02);
 
     overlay->CallToAction()->Press();
     Frames(1);
@@ -273,4 +274,5 @@ TEST_F(NetworkNotices, TheOverlayTellsTheRewardOnTheEndCard) {
     Seconds(5.5);
     auto* overlay = network.Overlay()->GetComponent<RewardedVideoOverlay>();
     EXPECT_EQ(overlay->Countdown()->GetText(), "Reward granted");
+    EXPECT_EQ(overlay->Progress()->FillAmount(), 1.0f);
 }
