@@ -5,11 +5,11 @@
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -112,7 +112,8 @@ void BuildRewardedVideoScene(Scene&) {
 
 }  // namespace
 
-BOWSIEGE_SANDBOX(ads, "the local ad network's rewarded video: countdown, close button, call to action",
+BOWSIEGE_SANDBOX(ads,
+                 "the local ad network's rewarded video: countdown, close button, call to action",
                  BuildRewardedVideoScene);
 
 }  // namespace bowsiege

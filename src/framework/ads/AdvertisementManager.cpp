@@ -64,10 +64,11 @@ void AdvertisementManager::InitializeRewardedAds() {
         };
         for (auto [notice, handler] : handlers)
             link_.rewarded.emplace_back(
-                notice, (Sdk().*notice).Subscribe([this, handler](const std::string& unit,
-                                                                  const AdDetails& details) {
-                    (this->*handler)(unit, details);
-                }));
+                notice,
+                (Sdk().*notice)
+                    .Subscribe([this, handler](const std::string& unit, const AdDetails& details) {
+                        (this->*handler)(unit, details);
+                    }));
     }
     LoadRewardedAd();
 }
@@ -143,8 +144,8 @@ const char* AdvertisementManager::ResultWord(AdResult result) {
 void AdvertisementManager::ReportAnalytics(const std::string& eventType, const std::string& adType,
                                            const std::string& placement,
                                            const std::string& result) {
-    bool connected = engine::Reachability::Current().Current() !=
-                     engine::NetworkReachability::NotReachable;
+    bool connected =
+        engine::Reachability::Current().Current() != engine::NetworkReachability::NotReachable;
     AnalyticsParameters parameters;
     parameters.Set("ad_type", adType);
     parameters.Set("placement", placement);
@@ -164,8 +165,7 @@ void AdvertisementManager::OnRewardedAdLoadFailedEvent(const std::string&, const
 
 void AdvertisementManager::OnRewardedAdDisplayedEvent(const std::string&, const AdDetails&) {}
 
-void AdvertisementManager::OnRewardedAdFailedToDisplayEvent(const std::string&,
-                                                            const AdDetails&) {
+void AdvertisementManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdDetails&) {
     LoadRewardedAd();
     AnswerRequester(false);
 }

@@ -156,9 +156,8 @@ void LocalAdNetwork::RunDueTimers() {
     for (;;) {
         auto due = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it)
-            if (it->due <= now_ &&
-                (due == timers_.end() || it->due < due->due ||
-                 (it->due == due->due && it->order < due->order)))
+            if (it->due <= now_ && (due == timers_.end() || it->due < due->due ||
+                                    (it->due == due->due && it->order < due->order)))
                 due = it;
         if (due == timers_.end())
             return;

@@ -22,12 +22,13 @@ bool RewardedVideoButtonGuard::Request(const std::string& placement,
         return false;
     }
     *state_ = State{true, false, 0};
-    ads->ShowRewardedVideo(placement, [state = state_, onAnswer = std::move(onAnswer)](bool reward) {
-        state->answered = true;
-        state->answeredAt = engine::Time::GameTime();
-        if (onAnswer)
-            onAnswer(reward);
-    });
+    ads->ShowRewardedVideo(placement,
+                           [state = state_, onAnswer = std::move(onAnswer)](bool reward) {
+                               state->answered = true;
+                               state->answeredAt = engine::Time::GameTime();
+                               if (onAnswer)
+                                   onAnswer(reward);
+                           });
     return true;
 }
 

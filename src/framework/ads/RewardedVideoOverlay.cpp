@@ -74,21 +74,21 @@ engine::SceneObject& RewardedVideoOverlay::Create(engine::World& world, LocalAdN
 
     RectTransform& card = Place(root, "Ad", Vector2(0.5f), Vector2(900, 900), Vector2(0, 80));
     UiLook::StylePanel(card.Owner().AddComponent<engine::Image>());
-    RectTransform& title = Place(card, "Title", Vector2(0.5f, 1), Vector2(820, 160),
-                                 Vector2(0, -60));
+    RectTransform& title =
+        Place(card, "Title", Vector2(0.5f, 1), Vector2(820, 160), Vector2(0, -60));
     Label(title, "Text", "Bowsiege", 96, UiLook::DarkText(), false);
     RectTransform& pitch = Place(card, "Pitch", Vector2(0.5f), Vector2(820, 300), Vector2(0, 0));
     Label(pitch, "Text", "A test video of the\nlocal ad network", 48, UiLook::DarkText(), false);
-    RectTransform& ctaRect = Place(card, "Call To Action", Vector2(0.5f, 0), Vector2(600, 150),
-                                   Vector2(0, 60));
+    RectTransform& ctaRect =
+        Place(card, "Call To Action", Vector2(0.5f, 0), Vector2(600, 150), Vector2(0, 60));
 
-    RectTransform& closeRect = Place(root, "Close", Vector2(1), Vector2(CORNER_BUTTON),
-                                     Vector2(-MARGIN, -MARGIN));
-    RectTransform& countdownRect = Place(root, "Countdown", Vector2(0, 1), Vector2(520, 120),
-                                         Vector2(MARGIN, -MARGIN));
+    RectTransform& closeRect =
+        Place(root, "Close", Vector2(1), Vector2(CORNER_BUTTON), Vector2(-MARGIN, -MARGIN));
+    RectTransform& countdownRect =
+        Place(root, "Countdown", Vector2(0, 1), Vector2(520, 120), Vector2(MARGIN, -MARGIN));
 
-    RectTransform& track = Place(root, "Progress", Vector2(0.5f, 0), Vector2(1000, 24),
-                                 Vector2(0, MARGIN));
+    RectTransform& track =
+        Place(root, "Progress", Vector2(0.5f, 0), Vector2(1000, 24), Vector2(0, MARGIN));
     auto& trackImage = track.Owner().AddComponent<engine::Image>();
     trackImage.SetSprite(UiLook::Rounded());
     trackImage.SetType(engine::Image::Type::Sliced);
@@ -133,11 +133,11 @@ void RewardedVideoOverlay::Refresh() {
     if (!video || !countdown)
         return;
     if (progress)
-        progress->SetFillAmount(
-            video->Duration() > 0 ? float(video->Elapsed() / video->Duration()) : 1.0f);
+        progress->SetFillAmount(video->Duration() > 0 ? float(video->Elapsed() / video->Duration())
+                                                      : 1.0f);
     int left = video->SecondsLeft();
     countdown->SetText(video->RewardGranted() ? "Reward granted"
-                                               : "Reward in " + std::to_string(left) + " s");
+                                              : "Reward in " + std::to_string(left) + " s");
 }
 
 }  // namespace Vantrel

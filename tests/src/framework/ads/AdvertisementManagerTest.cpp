@@ -83,7 +83,8 @@ TEST_F(RewardedVideos, EveryShownVideoIsAnsweredOnceWhenItCloses) {
             EXPECT_EQ(reports[2].parameters, VideoReport("win_screen_double", c.word));
             EXPECT_EQ(answers[0].reportsBefore, 3u) << "the answer follows the watch report";
         } else {
-            EXPECT_EQ(names, (std::vector<std::string>{"video_ads_available", "video_ads_started"}));
+            EXPECT_EQ(names,
+                      (std::vector<std::string>{"video_ads_available", "video_ads_started"}));
         }
         EXPECT_EQ(reports[0].parameters, VideoReport("win_screen_double", "success"));
         EXPECT_EQ(reports[1].parameters, VideoReport("win_screen_double", "start"));
@@ -222,7 +223,8 @@ TEST_F(LoadRetries, FailedLoadsBackOffUpTo64Seconds) {
     ASSERT_EQ(requestTimes.size(), 8u);
     const double expected[] = {2, 4, 8, 16, 32, 64, 64};
     for (size_t i = 0; i < 7; ++i)
-        EXPECT_NEAR(requestTimes[i + 1] - requestTimes[i], expected[i], 1.5 / 60) << "failure " << i + 1;
+        EXPECT_NEAR(requestTimes[i + 1] - requestTimes[i], expected[i], 1.5 / 60)
+            << "failure " << i + 1;
     EXPECT_EQ(manager.retryAttempt, 8) << "the eighth request failed as well";
 }
 
@@ -273,8 +275,10 @@ protected:
     AdvertisementManager& Watched() {
         auto& manager = MakeManager();
         manager.OnGDPRRequested += [this] { events.push_back("requested"); };
-        manager.OnGDPRLoaded += [this](bool r) { events.push_back(r ? "loaded(true)" : "loaded(false)"); };
-        manager.OnSetGDPRContest += [this](bool c) { events.push_back(c ? "set(true)" : "set(false)"); };
+        manager.OnGDPRLoaded +=
+            [this](bool r) { events.push_back(r ? "loaded(true)" : "loaded(false)"); };
+        manager.OnSetGDPRContest +=
+            [this](bool c) { events.push_back(c ? "set(true)" : "set(false)"); };
         return manager;
     }
 };

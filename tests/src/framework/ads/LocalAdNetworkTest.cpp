@@ -89,13 +89,13 @@ TEST_F(NetworkNotices, TheConsentDialogStateComesFromTheSettings) {
     engine::Settings previous = engine::Settings::Current();
     for (auto [text, state] : cases) {
         SCOPED_TRACE(text);
-        engine::Settings::Install(engine::Settings::Load(
-            BOWSIEGE_SOURCE_DIR "/content/settings.json",
-            [text](std::string_view name) -> std::optional<std::string> {
-                if (name == "BOWSIEGE_AD_CONSENT_DIALOG")
-                    return std::string(text);
-                return std::nullopt;
-            }));
+        engine::Settings::Install(
+            engine::Settings::Load(BOWSIEGE_SOURCE_DIR "/content/settings.json",
+                                   [text](std::string_view name) -> std::optional<std::string> {
+                                       if (name == "BOWSIEGE_AD_CONSENT_DIALOG")
+                                           return std::string(text);
+                                       return std::nullopt;
+                                   }));
         LocalAdNetwork fresh(world);
         EXPECT_EQ(fresh.config.consentDialogState, state);
     }
@@ -144,16 +144,21 @@ TEST_F(NetworkNotices, AVideoPlaysOutAsScripted) {
         std::vector<std::string> notices;
     };
     const Case cases[] = {
-        {"watched, closed after the countdown", {false, -1, 5.5, false},
+        {"watched, closed after the countdown",
+         {false, -1, 5.5, false},
          {"displayed", "revenue", "reward", "hidden"}},
         {"closed early", {false, -1, 2, false}, {"displayed", "revenue", "hidden"}},
-        {"clicked, then watched", {false, 1, 6, false},
+        {"clicked, then watched",
+         {false, 1, 6, false},
          {"displayed", "revenue", "clicked", "reward", "hidden"}},
-        {"watched, then clicked on the end card", {false, 5.2, 6, false},
+        {"watched, then clicked on the end card",
+         {false, 5.2, 6, false},
          {"displayed", "revenue", "reward", "clicked", "hidden"}},
-        {"the reward notice comes after the close", {false, -1, 5.5, true},
+        {"the reward notice comes after the close",
+         {false, -1, 5.5, true},
          {"displayed", "revenue", "hidden", "reward"}},
-        {"closed early with a late reward owes nothing", {false, -1, 2, true},
+        {"closed early with a late reward owes nothing",
+         {false, -1, 2, true},
          {"displayed", "revenue", "hidden"}},
         {"fails to display", {true, -1, -1, false}, {"failed to display"}},
     };
