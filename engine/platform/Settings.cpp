@@ -11,12 +11,13 @@ namespace engine {
 
 namespace {
 
-enum class Form { SdkKey, AdUnit, Address };
+enum class Form { SdkKey, AdUnit, Address, ConsentDialog };
 
 struct Field {
     const char* name;  // in the settings file
     const char* variable;
     Form form;
+    const char* byDefault = nullptr;  // the value when neither gives one; required when null
 };
 
 const char* Expected(Form form) {
@@ -27,6 +28,8 @@ const char* Expected(Form form) {
             return "16 lower-case hexadecimal digits (0-9, a-f)";
         case Form::Address:
             return "an http:// or https:// address with a host";
+        case Form::ConsentDialog:
+            return "one of unknown, applies, doesNotApply";
     }
     return "";
 }
@@ -59,6 +62,10 @@ std::optional<std::string> Problem(Form form, const std::string& value) {
                 return std::nullopt;
             return why;
         }
+        case Form::ConsentDialog:
+            if (value == "unknown" || value == "applies" || value == "doesNotApply")
+                return std::nullopt;
+            return std::string("it is not one of the names");
     }
     return std::nullopt;
 }
@@ -69,6 +76,7 @@ const Field FIELDS[] = {
     {"storeUrl", "BOWSIEGE_STORE_URL", Form::Address},
     {"privacyUrl", "BOWSIEGE_PRIVACY_URL", Form::Address},
     {"termsUrl", "BOWSIEGE_TERMS_URL", Form::Address},
+    {"adConsentDialog", "BOWSIEGE_AD_CONSENT_DIALOG", Form::ConsentDialog, "unknown"},
 };
 
 }  // namespace
@@ -104,7 +112,7 @@ Settings Settings::Load(const std::filesystem::path& file, const EnvironmentLook
 
     Settings settings;
     Value* members[] = {&settings.adSdkKey_, &settings.rewardedAdUnitId_, &settings.storeUrl_,
-                        &settings.privacyUrl_, &settings.termsUrl_};
+                        &settings.privacyUrl_, &settings.termsUrl_, &settings.adConsentDialog_};
     for (size_t i = 0; i < std::size(FIELDS); ++i) {
         const Field& field = FIELDS[i];
         Value value;
@@ -113,14 +121,19 @@ Settings Settings::Load(const std::filesystem::path& file, const EnvironmentLook
         } else {
             std::string where = "settings file " + fileName;
             auto it = json.find(field.name);
-            if (it == json.end())
-                throw SettingsError(std::string("setting \"") + field.name +
-                                    "\" is missing from the " + where + "; expected " +
-                                    Expected(field.form) + " (or set " + field.variable + ")");
-            if (!it->is_string())
-                throw SettingsError(std::string("setting \"") + field.name + "\" in the " + where +
-                                    " is not a text; expected " + Expected(field.form));
-            value = {it->get<std::string>(), where};
+            if (it == json.end()) {
+                if (!field.byDefault)
+                    throw SettingsError(std::string("setting \"") + field.name +
+                                        "\" is missing from the " + where + "; expected " +
+                                        Expected(field.form) + " (or set " + field.variable + ")");
+                value = {field.byDefault, "default"};
+            } else {
+                if (!it->is_string())
+                    throw SettingsError(std::string("setting \"") + field.name + "\" in the " +
+                                        where + " is not a text; expected " +
+                                        Expected(field.form));
+                value = {it->get<std::string>(), where};
+            }
         }
         if (auto problem = Problem(field.form, value.text))
             throw SettingsError(std::string("setting \"") + field.name + "\" from the " +
@@ -138,7 +151,7 @@ std::string Settings::Describe() const {
     return "adSdkKey=<redacted, " + std::to_string(adSdkKey_.text.size()) + " characters> (from " +
            adSdkKey_.source + "); " + plain("rewardedAdUnitId", rewardedAdUnitId_) + "; " +
            plain("storeUrl", storeUrl_) + "; " + plain("privacyUrl", privacyUrl_) + "; " +
-           plain("termsUrl", termsUrl_);
+           plain("termsUrl", termsUrl_) + "; " + plain("adConsentDialog", adConsentDialog_);
 }
 
 namespace {

@@ -17,13 +17,17 @@ public:
 };
 
 // The deployment values. Defaults come from a JSON file (content/settings.json)
-// with the fields "adSdkKey", "rewardedAdUnitId", "storeUrl", "privacyUrl" and
-// "termsUrl". Each can be overridden from the environment:
+// with the fields "adSdkKey", "rewardedAdUnitId", "storeUrl", "privacyUrl",
+// "termsUrl" and, optionally, "adConsentDialog". Each can be overridden from the
+// environment:
 //   BOWSIEGE_AD_SDK_KEY         ad SDK key: 86 characters of A-Z a-z 0-9 '-' '_'
 //   BOWSIEGE_REWARDED_AD_UNIT   rewarded ad-unit id: 16 lower-case hex digits
 //   BOWSIEGE_STORE_URL          store page of the game (http or https)
 //   BOWSIEGE_PRIVACY_URL        privacy policy (http or https)
 //   BOWSIEGE_TERMS_URL          terms of use (http or https)
+//   BOWSIEGE_AD_CONSENT_DIALOG  whether the local ad network reports that a consent
+//                               dialog applies: "unknown" (the default), "applies"
+//                               or "doesNotApply"
 // A variable that is set wins over the file even when it is empty (and an empty
 // value is then an error), so a deployment cannot fall back to the file's
 // development key by accident.
@@ -47,6 +51,7 @@ public:
     const std::string& StoreUrl() const { return storeUrl_.text; }
     const std::string& PrivacyUrl() const { return privacyUrl_.text; }
     const std::string& TermsUrl() const { return termsUrl_.text; }
+    const std::string& AdConsentDialog() const { return adConsentDialog_.text; }
 
     // One line for the log, with the key redacted, e.g.
     // adSdkKey=<redacted, 86 characters, from file ...>; rewardedAdUnitId=... (from ...); ...
@@ -58,7 +63,7 @@ public:
     static const Settings& Current();
 
 private:
-    Value adSdkKey_, rewardedAdUnitId_, storeUrl_, privacyUrl_, termsUrl_;
+    Value adSdkKey_, rewardedAdUnitId_, storeUrl_, privacyUrl_, termsUrl_, adConsentDialog_;
 };
 
 }  // namespace engine

@@ -123,6 +123,9 @@ const BadValue BAD_VALUES[] = {
     {"TermsWithSpace", "termsUrl", nullptr, "https://example.com/te rms",
      "it contains a space or a control character"},
     {"TermsEmpty", nullptr, "BOWSIEGE_TERMS_URL", "", "it is empty"},
+    {"ConsentDialogCapitalised", "adConsentDialog", nullptr, "Applies",
+     "it is not one of the names"},
+    {"ConsentDialogEmpty", nullptr, "BOWSIEGE_AD_CONSENT_DIALOG", "", "it is not one of the names"},
 };
 
 const char* FieldOfVariable(const std::string& variable) {
@@ -134,6 +137,8 @@ const char* FieldOfVariable(const std::string& variable) {
         return "storeUrl";
     if (variable == "BOWSIEGE_PRIVACY_URL")
         return "privacyUrl";
+    if (variable == "BOWSIEGE_AD_CONSENT_DIALOG")
+        return "adConsentDialog";
     return "termsUrl";
 }
 
@@ -142,6 +147,8 @@ const char* FormOf(const std::string& field) {
         return KEY_FORM;
     if (field == "rewardedAdUnitId")
         return UNIT_FORM;
+    if (field == "adConsentDialog")
+        return "one of unknown, applies, doesNotApply";
     return URL_FORM;
 }
 
@@ -172,6 +179,18 @@ TEST_P(MalformedSetting, IsAnErrorNamingTheSettingItsSourceAndTheForm) {
 
 INSTANTIATE_TEST_SUITE_P(Values, MalformedSetting, ::testing::ValuesIn(BAD_VALUES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, TheConsentDialogStateIsOptionalAndOverridable) {
+    Write(GoodFile());
+    EXPECT_EQ(Settings::Load(file, FakeEnvironment({})).AdConsentDialog(), "unknown");
+    auto json = GoodFile();
+    json["adConsentDialog"] = "doesNotApply";
+    Write(json);
+    EXPECT_EQ(Settings::Load(file, FakeEnvironment({})).AdConsentDialog(), "doesNotApply");
+    EXPECT_EQ(Settings::Load(file, FakeEnvironment({{"BOWSIEGE_AD_CONSENT_DIALOG", "applies"}}))
+                  .AdConsentDialog(),
+              "applies");
+}
 
 TEST_F(SettingsFile, GoodEnvironmentValueHidesAMalformedOneInTheFile) {
     auto json = GoodFile();
@@ -239,7 +258,8 @@ TEST_F(SettingsFile, DescriptionRedactsTheKeyAndNamesTheSources) {
             "); rewardedAdUnitId=00ff00ff00ff00ff (from " + FileSource() +
             "); storeUrl=https://store.example.com/app?id=1 (from " + FileSource() +
             "); privacyUrl=https://example.com/privacy (from " + FileSource() +
-            "); termsUrl=https://t.example.com/ (from environment variable BOWSIEGE_TERMS_URL)");
+            "); termsUrl=https://t.example.com/ (from environment variable BOWSIEGE_TERMS_URL)"
+            "; adConsentDialog=unknown (from default)");
 }
 
 TEST(SettingsDefaults, ShippedSettingsFileIsWellFormed) {

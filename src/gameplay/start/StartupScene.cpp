@@ -1,0 +1,16 @@
+#include "gameplay/start/StartupScene.h"
+
+#include "engine/core/World.h"
+#include "framework/ads/AdvertisementManager.h"
+#include "gameplay/start/Loader.h"
+
+namespace Vantrel {
+
+void BuildStartupScene(engine::Scene&) {
+    engine::World& world = engine::World::Current();
+    if (!AdvertisementManager::Instance())
+        world.CreateObject("AdvertisementManager").AddComponent<AdvertisementManager>();
+    world.CreateObject("Loader").AddComponent<Loader>();
+}
+
+}  // namespace Vantrel
