@@ -20,17 +20,17 @@ Paint Paint::Radial(Vector2 centre, float radius, Color inner, Color outer) {
 Color Paint::At(Vector2 p) const {
     float t = 0;
     switch (kind_) {
-    case Kind::Solid:
-        return first_;
-    case Kind::Linear: {
-        Vector2 axis = b_ - a_;
-        float len2 = glm::dot(axis, axis);
-        t = len2 > 0 ? glm::dot(p - a_, axis) / len2 : 0;
-        break;
-    }
-    case Kind::Radial:
-        t = radius_ > 0 ? glm::length(p - a_) / radius_ : 1;
-        break;
+        case Kind::Solid:
+            return first_;
+        case Kind::Linear: {
+            Vector2 axis = b_ - a_;
+            float len2 = glm::dot(axis, axis);
+            t = len2 > 0 ? glm::dot(p - a_, axis) / len2 : 0;
+            break;
+        }
+        case Kind::Radial:
+            t = radius_ > 0 ? glm::length(p - a_) / radius_ : 1;
+            break;
     }
     return colors::Lerp(first_, second_, std::clamp(t, 0.0f, 1.0f));
 }

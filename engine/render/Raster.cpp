@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 uint8_t ToByte(float v) {
-    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 struct Tap {
@@ -62,31 +62,44 @@ Raster Raster::FromRgba8(int width, int height, const std::vector<uint8_t>& rgba
     return r;
 }
 
-void Raster::Fill(const Shape& shape, const Paint& paint) {
+template <class Visit>
+void Raster::ForCovered(const Shape& shape, Visit&& visit) {
     Rect b = shape.Bounds();
     // One pixel of margin: anti-aliasing reaches half a pixel past the bounds.
     int x0 = std::max(0, int(std::floor(b.x)) - 1), y0 = std::max(0, int(std::floor(b.y)) - 1);
     int x1 = std::min(width_, int(std::ceil(b.x + b.width)) + 1);
     int y1 = std::min(height_, int(std::ceil(b.y + b.height)) + 1);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            float coverage = shape.Coverage(x, y);
-            if (coverage <= 0)
+    // A shape's distance changes no faster than the point moves, so one distance
+    // at a tile's middle tells when the whole tile is out, or wholly in.
+    for (int ty = y0; ty < y1; ty += TILE)
+        for (int tx = x0; tx < x1; tx += TILE) {
+            int w = std::min(TILE, x1 - tx), h = std::min(TILE, y1 - ty);
+            Vector2 middle(float(tx) + float(w) * 0.5f, float(ty) + float(h) * 0.5f);
+            float reach = glm::length(Vector2(float(w - 1), float(h - 1)) * 0.5f) + 0.5f;
+            float d = shape.Distance(middle);
+            if (d >= reach)
                 continue;
-            Color c = paint.At(Vector2(float(x) + 0.5f, float(y) + 0.5f));
-            float a = std::clamp(c.w, 0.0f, 1.0f) * coverage;
-            Vector4& dst = At(x, y);
-            dst = Vector4(Vector3(c) * a, a) + dst * (1 - a);
+            bool inside = d <= -reach;
+            for (int y = ty; y < ty + h; ++y)
+                for (int x = tx; x < tx + w; ++x) {
+                    float coverage = inside ? 1.0f : shape.Coverage(x, y);
+                    if (coverage > 0)
+                        visit(x, y, coverage);
+                }
         }
 }
 
+void Raster::Fill(const Shape& shape, const Paint& paint) {
+    ForCovered(shape, [&](int x, int y, float coverage) {
+        Color c = paint.At(Vector2(float(x) + 0.5f, float(y) + 0.5f));
+        float a = std::clamp(c.w, 0.0f, 1.0f) * coverage;
+        Vector4& dst = At(x, y);
+        dst = Vector4(Vector3(c) * a, a) + dst * (1 - a);
+    });
+}
+
 void Raster::Cut(const Shape& shape) {
-    Rect b = shape.Bounds();
-    int x0 = std::max(0, int(std::floor(b.x)) - 1), y0 = std::max(0, int(std::floor(b.y)) - 1);
-    int x1 = std::min(width_, int(std::ceil(b.x + b.width)) + 1);
-    int y1 = std::min(height_, int(std::ceil(b.y + b.height)) + 1);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) At(x, y) *= 1 - shape.Coverage(x, y);
+    ForCovered(shape, [&](int x, int y, float coverage) { At(x, y) *= 1 - coverage; });
 }
 
 void Raster::Draw(const Raster& picture, int x, int y) {

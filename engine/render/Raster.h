@@ -44,8 +44,14 @@ public:
     bool WritePng(const std::string& path) const;
 
 private:
+    static constexpr int TILE = 8;
+    // Calls visit(x, y, coverage) for every pixel the shape covers at all.
+    template <class Visit>
+    void ForCovered(const Shape& shape, Visit&& visit);
     Vector4& At(int x, int y) { return pixels_[size_t(y) * size_t(width_) + size_t(x)]; }
-    const Vector4& At(int x, int y) const { return pixels_[size_t(y) * size_t(width_) + size_t(x)]; }
+    const Vector4& At(int x, int y) const {
+        return pixels_[size_t(y) * size_t(width_) + size_t(x)];
+    }
 
     int width_;
     int height_;

@@ -104,7 +104,7 @@ Shape Shape::Polygon(std::vector<Vector2> points) {
             Vector2 b = w - e * (len2 > 0 ? std::clamp(glm::dot(w, e) / len2, 0.0f, 1.0f) : 0.0f);
             d = std::min(d, glm::dot(b, b));
             // Each edge the horizontal ray from p crosses flips inside and outside.
-            bool up = p.y >= v[i].y, down = p.y < v[j].y, left = e.x * w.y > e.y * w.x;
+            bool up = p.y >= v[i].y, down = p.y<v[j].y, left = e.x * w.y> e.y * w.x;
             if ((up && down && left) || (!up && !down && !left))
                 sign = -sign;
         }

@@ -13,6 +13,8 @@ namespace engine {
 // pixels (negative inside) and the box beyond which it is surely empty. Pixel
 // space: origin at the top-left corner, y down, pixel (x, y) spans [x, x + 1).
 // Shapes are values; the combinators build new ones and leave theirs alone.
+// Every distance changes no faster than the point moves (none is scaled), which
+// the rasteriser relies on to pass over tiles far from an edge.
 class Shape {
 public:
     using DistanceFn = std::function<float(Vector2)>;

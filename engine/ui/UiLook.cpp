@@ -62,9 +62,9 @@ const Sprite& UiLook::Circle() {
 }
 
 const Sprite& UiLook::Rounded() {
-    static const Sprite sprite(
-        "UI Rounded", WhiteTexture("UI Rounded", Shape::RoundedBox(BODY, PANEL_RADIUS)),
-        Vector4(SIZE * 0.5f - 4));
+    static const Sprite sprite("UI Rounded",
+                               WhiteTexture("UI Rounded", Shape::RoundedBox(BODY, PANEL_RADIUS)),
+                               Vector4(SIZE * 0.5f - 4));
     return sprite;
 }
 

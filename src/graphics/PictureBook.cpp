@@ -113,7 +113,9 @@ void Coin(Raster& r, const CoinColors& c) {
     Shine(r, disc, V(42, 40), V(16, 7));
 }
 
-void DrawCoin(Raster& r) { Coin(r, {GOLD_LIGHT, GOLD, GOLD_DEEP}); }
+void DrawCoin(Raster& r) {
+    Coin(r, {GOLD_LIGHT, GOLD, GOLD_DEEP});
+}
 
 void DrawGreyCoin(Raster& r) {
     Coin(r, {engine::colors::Hex("#DADADA"), engine::colors::Hex("#B0B0B0"),
@@ -135,7 +137,9 @@ void DrawBomb(Raster& r) {
     r.Fill(Shape::Star(V(110, 18), 8, 11, 5), engine::colors::Hex("#FFE066"));
 }
 
-Shape StarShape() { return Shape::Star(V(64, 68), 5, 50, 22).Grown(5); }
+Shape StarShape() {
+    return Shape::Star(V(64, 68), 5, 50, 22).Grown(5);
+}
 
 void DrawStar(Raster& r) {
     Shape star = StarShape();
@@ -154,8 +158,8 @@ void DrawEmptyStar(Raster& r) {
 // ---- the win and lose panels -------------------------------------------------------------
 
 void DrawCrown(Raster& r) {
-    Shape points = Shape::Polygon({V(18, 92), V(14, 40), V(40, 66), V(64, 24), V(88, 66), V(114, 40),
-                                   V(110, 92)});
+    Shape points = Shape::Polygon(
+        {V(18, 92), V(14, 40), V(40, 66), V(64, 24), V(88, 66), V(114, 40), V(110, 92)});
     Shape balls = Shape::Circle(V(14, 40), 8)
                       .Union(Shape::Circle(V(64, 24), 9))
                       .Union(Shape::Circle(V(114, 40), 8));
@@ -167,8 +171,8 @@ void DrawCrown(Raster& r) {
     Shape ruby = Shape::Circle(V(64, 95), 8);
     Outlined(r, ruby, Paint::Radial(V(61, 92), 9, RED_LIGHT, RED_DEEP), 3);
     for (float x : {34.0f, 94.0f})
-        Outlined(r, Shape::Circle(V(x, 95), 6), Paint::Radial(V(x - 2, 93), 7, BLUE_LIGHT, BLUE_DEEP),
-                 3);
+        Outlined(r, Shape::Circle(V(x, 95), 6),
+                 Paint::Radial(V(x - 2, 93), 7, BLUE_LIGHT, BLUE_DEEP), 3);
     Shine(r, points, V(44, 62), V(12, 5), -60);
 }
 
@@ -180,8 +184,8 @@ struct Skull {
 Skull SkullShapes(V centre, float scale) {
     auto at = [&](float x, float y) { return centre + V(x, y) * scale; };
     Shape cranium = Shape::Circle(at(0, -10), 44 * scale);
-    Shape jaw = Shape::RoundedBox(Rect(at(-26, 12).x, at(-26, 12).y, 52 * scale, 34 * scale),
-                                  10 * scale);
+    Shape jaw =
+        Shape::RoundedBox(Rect(at(-26, 12).x, at(-26, 12).y, 52 * scale, 34 * scale), 10 * scale);
     Shape eyes = Shape::Ellipse(at(-18, 0), V(14, 12) * scale)
                      .Rotated(at(-18, 0), 15)
                      .Union(Shape::Ellipse(at(18, 0), V(14, 12) * scale).Rotated(at(18, 0), -15));
@@ -201,7 +205,9 @@ void PaintSkull(Raster& r, const Skull& s, Color eyes, float line = LINE) {
     Shine(r, s.head, s.head.Bounds().Center() + V(-18, -30), V(12, 6), -30);
 }
 
-void DrawSkull(Raster& r) { PaintSkull(r, SkullShapes(V(64, 68), 1), INK); }
+void DrawSkull(Raster& r) {
+    PaintSkull(r, SkullShapes(V(64, 68), 1), INK);
+}
 
 // A golden fanfare horn, mouthpiece low on the left, bell up on the right;
 // the win panel sets the horns out in mirrored pairs.
@@ -211,9 +217,9 @@ void DrawHorn(Raster& r) {
     V end = spine.back(), ahead = glm::normalize(end - spine[spine.size() - 2]);
     float angle = std::atan2(ahead.y, ahead.x) * 180 / PI;
     V bellCentre = end + ahead * 10.0f;
-    Shape flare =
-        Shape::Polygon({V(-12, -12), V(10, -26), V(10, 26), V(-12, 12)}).Moved(bellCentre).Rotated(
-            bellCentre, angle);
+    Shape flare = Shape::Polygon({V(-12, -12), V(10, -26), V(10, 26), V(-12, 12)})
+                      .Moved(bellCentre)
+                      .Rotated(bellCentre, angle);
     Shape rim = Shape::Ellipse(bellCentre + ahead * 10.0f, V(6, 26))
                     .Rotated(bellCentre + ahead * 10.0f, angle);
     Shape mouth = Shape::Circle(V(20, 112), 7);
@@ -221,14 +227,15 @@ void DrawHorn(Raster& r) {
     Shape horn = tube.Union(flare).Union(rim).Union(mouth);
     r.Fill(banner.Grown(LINE), INK);
     r.Fill(banner, Vertical(52, 100, RED_LIGHT, RED_DEEP));
-    Outlined(r, horn, Paint::Linear(V(20, 40), V(100, 110), GOLD_LIGHT, engine::colors::Hex("#E0A020")));
+    Outlined(r, horn,
+             Paint::Linear(V(20, 40), V(100, 110), GOLD_LIGHT, engine::colors::Hex("#E0A020")));
     Shade(r, horn, GOLD_DEEP, 4);
     for (float t : {0.45f, 0.75f}) {
         size_t i = size_t(t * float(spine.size() - 1));
         V along = glm::normalize(spine[i + 1] - spine[i]), across(-along.y, along.x);
         float half = (9 + 16 * t * t) * 0.5f + 3;
-        Outlined(r, Shape::Segment(spine[i] - across * half, spine[i] + across * half, 5), GOLD_DEEP,
-                 2);
+        Outlined(r, Shape::Segment(spine[i] - across * half, spine[i] + across * half, 5),
+                 GOLD_DEEP, 2);
     }
     r.Fill(rim.Grown(-2), GOLD_DEEP);
     Shine(r, tube, V(40, 62), V(12, 3), -65);
@@ -259,7 +266,8 @@ void DrawCastle(Raster& r) {
     Outlined(r, towers, Vertical(46, 112, STONE, STONE_DEEP), 3);
     for (float y : {78.0f, 96.0f}) r.Fill(Shape::Box(Rect(38, y, 52, 2.5f)), STONE_DEEP);
     Outlined(r, roofs, Vertical(8, 48, BLUE_LIGHT, BLUE_DEEP), 3);
-    Shape door = Shape::RoundedBox(Rect(54, 82, 20, 40), 10).Intersect(Shape::Box(Rect(0, 0, 128, 112)));
+    Shape door =
+        Shape::RoundedBox(Rect(54, 82, 20, 40), 10).Intersect(Shape::Box(Rect(0, 0, 128, 112)));
     Outlined(r, door, WOOD_DEEP, 3);
     for (float x : {24.0f, 98.0f}) r.Fill(Shape::RoundedBox(Rect(x, 62, 6, 16), 3), INK);
     Shine(r, roofs, V(20, 30), V(8, 3), -60);
@@ -288,15 +296,15 @@ void DrawGear(Raster& r) {
 // A bust of a bowman, `scale` 1 about 60 wide, its shoulders resting on `base`.
 void Bowman(Raster& r, V base, float scale, Color tunic, Color tunicDeep) {
     auto at = [&](float x, float y) { return base + V(x, y) * scale; };
-    Shape body = Shape::RoundedBox(Rect(at(-28, -34).x, at(-28, -34).y, 56 * scale, 44 * scale),
-                                   16 * scale);
+    Shape body =
+        Shape::RoundedBox(Rect(at(-28, -34).x, at(-28, -34).y, 56 * scale, 44 * scale), 16 * scale);
     V headCentre = at(0, -52);
     Shape head = Shape::Circle(headCentre, 21 * scale);
-    Shape helmet = Shape::Circle(headCentre, 23 * scale)
-                       .Intersect(Shape::Box(Rect(at(-30, -90).x, at(-30, -90).y, 60 * scale,
-                                                  36 * scale)))
-                       .Union(Shape::RoundedBox(
-                           Rect(at(-28, -58).x, at(-28, -58).y, 56 * scale, 7 * scale), 3 * scale));
+    Shape helmet =
+        Shape::Circle(headCentre, 23 * scale)
+            .Intersect(Shape::Box(Rect(at(-30, -90).x, at(-30, -90).y, 60 * scale, 36 * scale)))
+            .Union(Shape::RoundedBox(Rect(at(-28, -58).x, at(-28, -58).y, 56 * scale, 7 * scale),
+                                     3 * scale));
     r.Fill(body.Union(head).Union(helmet).Grown(LINE), INK);
     r.Fill(body, Vertical(at(0, -34).y, base.y, tunic, tunicDeep));
     r.Fill(Shape::Segment(at(-16, -30), at(14, 6), 6 * scale), WOOD);  // the quiver's strap
@@ -328,7 +336,8 @@ void Sword(Raster& r, V centre, float degrees) {
     auto turn = [&](const Shape& s) { return s.Rotated(centre, degrees); };
     auto at = [&](float x, float y) { return centre + V(x, y); };
     r.Fill(SwordShape(centre, degrees).Grown(LINE), INK);
-    Shape blade = turn(Shape::Polygon({at(0, -56), at(-8, -42), at(-8, 16), at(8, 16), at(8, -42)}));
+    Shape blade =
+        turn(Shape::Polygon({at(0, -56), at(-8, -42), at(-8, 16), at(8, 16), at(8, -42)}));
     r.Fill(blade, METAL_LIGHT);
     r.Fill(turn(Shape::Polygon({at(0, -56), at(8, -42), at(8, 16), at(0, 16)})), METAL);
     r.Fill(turn(Shape::Box(Rect(at(-4, 25).x, at(-4, 25).y, 8, 18))), WOOD_DEEP);
@@ -343,8 +352,8 @@ void DrawTypeDefault(Raster& r) {
 
 void DrawTypeGold(Raster& r) {
     auto ingot = [&](float cx, float by) {
-        Shape front = Shape::Polygon({V(cx - 24, by), V(cx + 24, by), V(cx + 17, by - 22),
-                                      V(cx - 17, by - 22)});
+        Shape front = Shape::Polygon(
+            {V(cx - 24, by), V(cx + 24, by), V(cx + 17, by - 22), V(cx - 17, by - 22)});
         Outlined(r, front, Vertical(by - 22, by, GOLD_LIGHT, GOLD_DEEP));
         r.Fill(Shape::Polygon({V(cx - 17, by - 22), V(cx + 17, by - 22), V(cx + 14, by - 17),
                                V(cx - 14, by - 17)}),
@@ -363,8 +372,8 @@ void DrawTypeDraka(Raster& r) {
     // A dragon's eye: a lens of two circles, a slit pupil of two more.
     Shape eye = Shape::Circle(V(64, 98), 64).Intersect(Shape::Circle(V(64, 30), 64));
     Shape pupil = Shape::Circle(V(15, 64), 55).Intersect(Shape::Circle(V(113, 64), 55));
-    Shape brow = Shape::Polygon({V(10, 52), V(30, 16), V(44, 36), V(64, 8), V(84, 36), V(98, 16),
-                                 V(118, 52), V(64, 40)});
+    Shape brow = Shape::Polygon(
+        {V(10, 52), V(30, 16), V(44, 36), V(64, 8), V(84, 36), V(98, 16), V(118, 52), V(64, 40)});
     Shape lid = eye.Grown(8);
     r.Fill(brow.Union(lid).Grown(LINE), INK);
     r.Fill(brow, Vertical(8, 52, PURPLE_LIGHT, PURPLE));
@@ -379,11 +388,11 @@ void DrawTypeDraka(Raster& r) {
 void Helmet(Raster& r, V centre, float scale, Color light, Color deep, bool horns, bool plume,
             Color slit) {
     auto at = [&](float x, float y) { return centre + V(x, y) * scale; };
-    Shape dome = Shape::Circle(at(0, 0), 38 * scale)
-                     .Intersect(Shape::Box(Rect(at(-40, -40).x, at(-40, -40).y, 80 * scale,
-                                                52 * scale)));
-    Shape guard = Shape::RoundedBox(Rect(at(-33, 0).x, at(-33, 0).y, 66 * scale, 38 * scale),
-                                    10 * scale);
+    Shape dome =
+        Shape::Circle(at(0, 0), 38 * scale)
+            .Intersect(Shape::Box(Rect(at(-40, -40).x, at(-40, -40).y, 80 * scale, 52 * scale)));
+    Shape guard =
+        Shape::RoundedBox(Rect(at(-33, 0).x, at(-33, 0).y, 66 * scale, 38 * scale), 10 * scale);
     Shape helmet = dome.Union(guard);
     Shape extras = helmet;
     Shape hornPair = helmet;
@@ -416,7 +425,9 @@ void DrawTypeBoss(Raster& r) {
 
 // ---- factions: round badges for the health bar --------------------------------------------
 
-Shape BadgeDisc() { return Shape::Circle(V(64, 64), 56); }
+Shape BadgeDisc() {
+    return Shape::Circle(V(64, 64), 56);
+}
 
 void Badge(Raster& r, Color light, Color deep) {
     Shape disc = BadgeDisc();
@@ -454,19 +465,20 @@ void DrawFactionGoblins(Raster& r) {
         r.Fill(Shape::Circle(V(x, 65), 3), INK);
     }
     r.Fill(Shape::Polyline({V(50, 84), V(64, 88), V(78, 84)}, 3.5f), INK);
-    for (float x : {56.0f, 72.0f}) r.Fill(Shape::Polygon({V(x - 3, 86), V(x + 3, 86), V(x, 78)}), CREAM);
+    for (float x : {56.0f, 72.0f})
+        r.Fill(Shape::Polygon({V(x - 3, 86), V(x + 3, 86), V(x, 78)}), CREAM);
 }
 
 void DrawFactionDraka(Raster& r) {
     Badge(r, engine::colors::Hex("#4A5E46"), DRAKA);
     r.Fill(Shape::Ring(V(64, 64), 50, 4), PURPLE);
     // A dragon's head from the front: swept horns, a narrowing snout.
-    Shape horn = Tapered(Bezier(V(48, 42), V(36, 24), V(22, 22)),
-                         [](float t) { return 14 - 12 * t; });
+    Shape horn =
+        Tapered(Bezier(V(48, 42), V(36, 24), V(22, 22)), [](float t) { return 14 - 12 * t; });
     Shape horns = horn.Union(horn.MirroredX(64));
-    Shape head = Shape::Polygon({V(40, 40), V(88, 40), V(94, 60), V(78, 100), V(50, 100),
-                                 V(34, 60)})
-                     .Grown(3);
+    Shape head =
+        Shape::Polygon({V(40, 40), V(88, 40), V(94, 60), V(78, 100), V(50, 100), V(34, 60)})
+            .Grown(3);
     r.Fill(horns.Union(head).Grown(4), INK);
     r.Fill(horns, Paint::Linear(V(20, 20), V(50, 44), BONE, BONE_DEEP));
     r.Fill(head, Vertical(38, 102, PURPLE_LIGHT, PURPLE));
@@ -513,8 +525,8 @@ void DrawFlagCross(Raster& r) {
     // A cross whose four arms flare towards their ends.
     Shape cross = Shape::Circle(V(64, 64), 10);
     for (float a : {0.0f, 90.0f, 180.0f, 270.0f})
-        cross = cross.Union(Shape::Polygon({V(56, 64), V(72, 64), V(84, 14), V(44, 14)})
-                                .Rotated(V(64, 64), a));
+        cross = cross.Union(
+            Shape::Polygon({V(56, 64), V(72, 64), V(84, 14), V(44, 14)}).Rotated(V(64, 64), a));
     cross = cross.Grown(2);
     Outlined(r, cross, Vertical(12, 116, GOLD_LIGHT, GOLD_DEEP), 4);
     Shade(r, cross, GOLD_DEEP, 5);
@@ -522,9 +534,11 @@ void DrawFlagCross(Raster& r) {
 }
 
 void DrawFlagSkull(Raster& r) {
-    Shape bones = Shape::Segment(V(18, 104), V(110, 36), 9).Union(Shape::Segment(V(18, 36), V(110, 104), 9));
+    Shape bones =
+        Shape::Segment(V(18, 104), V(110, 36), 9).Union(Shape::Segment(V(18, 36), V(110, 104), 9));
     for (V end : {V(18, 104), V(110, 36), V(18, 36), V(110, 104)})
-        bones = bones.Union(Shape::Circle(end + V(0, -5), 7)).Union(Shape::Circle(end + V(0, 5), 7));
+        bones =
+            bones.Union(Shape::Circle(end + V(0, -5), 7)).Union(Shape::Circle(end + V(0, 5), 7));
     Outlined(r, bones, BONE, 4);
     Shade(r, bones, BONE_DEEP, 3);
     PaintSkull(r, SkullShapes(V(64, 66), 0.8f), INK, 4);
@@ -545,11 +559,13 @@ void DrawPlayerImage(Raster& r) {
 }
 
 void DrawPrizeImage(Raster& r) {
-    Shape bowl = Shape::Box(Rect(30, 16, 68, 30)).Union(Shape::Circle(V(64, 44), 34))
+    Shape bowl = Shape::Box(Rect(30, 16, 68, 30))
+                     .Union(Shape::Circle(V(64, 44), 34))
                      .Intersect(Shape::Box(Rect(0, 16, 128, 112)));
-    Shape handles = Shape::Ring(V(30, 40), 15, 7)
-                        .Intersect(Shape::Box(Rect(0, 0, 32, 128)))
-                        .Union(Shape::Ring(V(98, 40), 15, 7).Intersect(Shape::Box(Rect(96, 0, 32, 128))));
+    Shape handles =
+        Shape::Ring(V(30, 40), 15, 7)
+            .Intersect(Shape::Box(Rect(0, 0, 32, 128)))
+            .Union(Shape::Ring(V(98, 40), 15, 7).Intersect(Shape::Box(Rect(96, 0, 32, 128))));
     Shape stem = Shape::Polygon({V(56, 76), V(72, 76), V(78, 96), V(50, 96)});
     Shape cup = bowl.Union(handles).Union(stem);
     Shape plinth = Shape::RoundedBox(Rect(32, 96, 64, 20), 4);
@@ -567,8 +583,8 @@ void DrawPrizeImage(Raster& r) {
 
 void DrawChest(Raster& r) {
     Shape body = Shape::RoundedBox(Rect(14, 60, 100, 52), 6);
-    Shape lid = Shape::RoundedBox(Rect(14, 26, 100, 40), 16)
-                    .Intersect(Shape::Box(Rect(0, 0, 128, 60)));
+    Shape lid =
+        Shape::RoundedBox(Rect(14, 26, 100, 40), 16).Intersect(Shape::Box(Rect(0, 0, 128, 60)));
     Outlined(r, body.Union(lid), WOOD);
     r.Fill(lid, Vertical(26, 60, engine::colors::Hex("#D09A55"), WOOD));
     r.Fill(body, Vertical(60, 112, WOOD, WOOD_DEEP));

@@ -14,8 +14,8 @@ struct PictureEntry {
     const char* name;
     int width;
     int height;
-    void (*draw)(engine::Raster&);          // null when borrowed
-    const engine::Sprite& (*borrow)();      // null when drawn
+    void (*draw)(engine::Raster&);      // null when borrowed
+    const engine::Sprite& (*borrow)();  // null when drawn
 };
 
 // Every picture, in the order of the contact sheet.

@@ -17,7 +17,8 @@ constexpr int PLACEHOLDER_SIZE = 64;
 
 std::string KnownNames() {
     std::string names;
-    for (const PictureEntry& e : PictureBook()) names += (names.empty() ? "" : ", ") + std::string(e.name);
+    for (const PictureEntry& e : PictureBook())
+        names += (names.empty() ? "" : ", ") + std::string(e.name);
     return names;
 }
 

@@ -30,13 +30,41 @@ float VisibleShare(const Raster& r) {
 // The names the level catalogue and the interface refer to from content.
 TEST(Pictures, HasEveryNameThatContentRefersTo) {
     Pictures pictures;
-    for (const char* name :
-         {"coin", "coin_grey", "bomb", "crown", "skull", "horns", "rays", "star", "star_empty",
-          "upgrade_castle", "upgrade_gear", "upgrade_army", "type_default", "type_gold",
-          "type_draka", "type_boss", "faction_player", "faction_knights", "faction_goblins",
-          "faction_draka", "faction_undead", "flag_symbol_lion", "flag_symbol_tower",
-          "flag_symbol_cross", "flag_symbol_skull", "player_image", "prize_image", "chest",
-          "video", "settings", "panel", "button", "rounded", "circle", "pill"})
+    for (const char* name : {"coin",
+                             "coin_grey",
+                             "bomb",
+                             "crown",
+                             "skull",
+                             "horns",
+                             "rays",
+                             "star",
+                             "star_empty",
+                             "upgrade_castle",
+                             "upgrade_gear",
+                             "upgrade_army",
+                             "type_default",
+                             "type_gold",
+                             "type_draka",
+                             "type_boss",
+                             "faction_player",
+                             "faction_knights",
+                             "faction_goblins",
+                             "faction_draka",
+                             "faction_undead",
+                             "flag_symbol_lion",
+                             "flag_symbol_tower",
+                             "flag_symbol_cross",
+                             "flag_symbol_skull",
+                             "player_image",
+                             "prize_image",
+                             "chest",
+                             "video",
+                             "settings",
+                             "panel",
+                             "button",
+                             "rounded",
+                             "circle",
+                             "pill"})
         EXPECT_TRUE(pictures.Has(name)) << name;
 }
 
@@ -48,7 +76,9 @@ TEST(Pictures, EveryPictureHasASilhouetteWithClearCorners) {
         float share = VisibleShare(r);
         EXPECT_GT(share, 0.15f) << name;
         EXPECT_LT(share, 0.95f) << name;
-        for (auto [x, y] : {std::pair{0, 0}, {r.Width() - 1, 0}, {0, r.Height() - 1},
+        for (auto [x, y] : {std::pair{0, 0},
+                            {r.Width() - 1, 0},
+                            {0, r.Height() - 1},
                             {r.Width() - 1, r.Height() - 1}})
             EXPECT_LT(r.Pixel(x, y).w, 0.05f) << name << " corner " << x << "," << y;
     }
