@@ -27,7 +27,6 @@ const Color BLUE_DEEP = engine::colors::Hex("#2A5DB0");
 const Color RED = engine::colors::Hex("#E0483D");
 const Color RED_LIGHT = engine::colors::Hex("#F27A6E");
 const Color RED_DEEP = engine::colors::Hex("#A8302A");
-const Color GREEN = engine::colors::Hex("#5CC24A");
 const Color ORANGE = engine::colors::Hex("#F29B30");
 const Color CREAM = engine::colors::Hex("#FFF6E5");
 const Color BONE = engine::colors::Hex("#F4EEDC");
@@ -323,26 +322,22 @@ void DrawArmy(Raster& r) {
 
 // ---- level types ----------------------------------------------------------------------
 
-Shape SwordShape(V centre, float degrees) {
-    auto at = [&](float x, float y) { return centre + V(x, y); };
-    Shape blade = Shape::Polygon({at(0, -56), at(-8, -42), at(-8, 16), at(8, 16), at(8, -42)});
-    Shape guard = Shape::RoundedBox(Rect(at(-22, 16).x, at(-22, 16).y, 44, 9), 4);
-    Shape grip = Shape::Box(Rect(at(-4, 25).x, at(-4, 25).y, 8, 18));
-    Shape pommel = Shape::Circle(at(0, 47), 6);
-    return blade.Union(guard).Union(grip).Union(pommel).Rotated(centre, degrees);
-}
-
+// A sword standing on its pommel, turned clockwise by `degrees` about its middle.
 void Sword(Raster& r, V centre, float degrees) {
-    auto turn = [&](const Shape& s) { return s.Rotated(centre, degrees); };
     auto at = [&](float x, float y) { return centre + V(x, y); };
-    r.Fill(SwordShape(centre, degrees).Grown(LINE), INK);
+    auto turn = [&](const Shape& s) { return s.Rotated(centre, degrees); };
     Shape blade =
         turn(Shape::Polygon({at(0, -56), at(-8, -42), at(-8, 16), at(8, 16), at(8, -42)}));
+    Shape edge = turn(Shape::Polygon({at(0, -56), at(8, -42), at(8, 16), at(0, 16)}));
+    Shape guard = turn(Shape::RoundedBox(Rect(at(-22, 16).x, at(-22, 16).y, 44, 9), 4));
+    Shape grip = turn(Shape::Box(Rect(at(-4, 25).x, at(-4, 25).y, 8, 18)));
+    Shape pommel = turn(Shape::Circle(at(0, 47), 6));
+    r.Fill(blade.Union(guard).Union(grip).Union(pommel).Grown(LINE), INK);
     r.Fill(blade, METAL_LIGHT);
-    r.Fill(turn(Shape::Polygon({at(0, -56), at(8, -42), at(8, 16), at(0, 16)})), METAL);
-    r.Fill(turn(Shape::Box(Rect(at(-4, 25).x, at(-4, 25).y, 8, 18))), WOOD_DEEP);
-    r.Fill(turn(Shape::RoundedBox(Rect(at(-22, 16).x, at(-22, 16).y, 44, 9), 4)), GOLD);
-    r.Fill(turn(Shape::Circle(at(0, 47), 6)), GOLD);
+    r.Fill(edge, METAL);
+    r.Fill(grip, WOOD_DEEP);
+    r.Fill(guard, GOLD);
+    r.Fill(pommel, GOLD);
 }
 
 void DrawTypeDefault(Raster& r) {
@@ -407,7 +402,7 @@ void Helmet(Raster& r, V centre, float scale, Color light, Color deep, bool horn
         extras = extras.Union(crest);
     r.Fill(extras.Grown(LINE * scale), INK);
     if (plume)
-        r.Fill(crest, Vertical(at(0, -60).y, at(0, -36).y, RED_LIGHT, RED));
+        r.Fill(crest, Vertical(at(0, -60).y, at(0, -36).y, CREAM, BONE_DEEP));
     if (horns)
         r.Fill(hornPair, Paint::Linear(at(0, -50), at(0, 0), BONE, BONE_DEEP));
     r.Fill(helmet, Paint::Linear(at(-30, -30), at(30, 40), light, deep));
@@ -550,12 +545,10 @@ void DrawPlayerImage(Raster& r) {
     Badge(r, BLUE_LIGHT, BLUE_DEEP);
     Raster bust(128, 128);
     Bowman(bust, V(64, 128), 1.25f, BLUE_LIGHT, BLUE);
-    // Kept inside the badge: only the part over the disc is drawn.
-    Raster clipped(128, 128);
-    clipped.Draw(bust, 0, 0);
-    clipped.Cut(Shape::Box(Rect(0, 0, 128, 128)).Minus(BadgeDisc().Grown(-3)));
-    r.Draw(clipped, 0, 0);
-    r.Fill(BadgeDisc().Outline(LINE * 2).Intersect(BadgeDisc().Grown(LINE)), INK);
+    // Kept inside the badge, under a dark frame.
+    bust.Cut(Shape::Box(Rect(0, 0, 128, 128)).Minus(BadgeDisc().Grown(-3)));
+    r.Draw(bust, 0, 0);
+    r.Fill(Shape::Ring(V(64, 64), 56, 2 * LINE), INK);
 }
 
 void DrawPrizeImage(Raster& r) {
