@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AbilityDesc.h"
 #include "content/ArrowDesc.h"
 #include "content/CastleDesc.h"
 #include "content/DestructionMaterialDesc.h"
@@ -40,6 +41,7 @@ engine::ContentLoader GameContent::Loader() {
     loader.AddTable(COLLECTIONS_FILE, ReadCastleCollection);
     loader.AddDocument(GROUND_FILE, ReadGround);
     loader.AddDocument(LEVELS_FILE, ReadLevelCatalogue);
+    loader.AddTable(ABILITIES_FILE, ReadBombsAbility);
     return loader;
 }
 
