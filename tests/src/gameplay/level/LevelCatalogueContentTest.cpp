@@ -12,6 +12,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/TempFolder.h"
 #include "framework/StoredKeys.h"
+#include "graphics/Pictures.h"
 #include "src/framework/FrameworkFixture.h"
 
 using namespace Bowsiege;
@@ -65,8 +66,30 @@ TEST_F(ShippedCatalogue, PackFlagColourAndLevelCirclesComeFromTheFile) {
     const LevelExample& boss = *first.Levels.back();
     EXPECT_EQ(boss.InnerCircleColor, desc.types.at("Boss").innerCircleType)
         << "a level without its own circle colour takes its type's";
-    EXPECT_EQ(boss.Type->Icon, "badge_boss");
-    EXPECT_EQ(boss.Type->LevelFaction->HealthBarIcon, "faction_warlords");
+    EXPECT_EQ(boss.Type->Icon, desc.types.at("Boss").icon);
+}
+
+// Every picture the catalogue names is one the game draws (an unknown one
+// would show the magenta placeholder in the level bar or the health bar).
+TEST_F(ShippedCatalogue, NamesOnlyPicturesTheGameDraws) {
+    const std::vector<std::string> names = Pictures::Names();
+    const std::set<std::string> drawn(names.begin(), names.end());
+    auto expectDrawn = [&](const std::string& name, const std::string& where) {
+        if (!name.empty()) {
+            EXPECT_TRUE(drawn.contains(name)) << where << ": " << name;
+        }
+    };
+    for (int p = 0; p < collection.PacksCount(); ++p) {
+        const LevelPack& pack = collection.GetLevelPack(p);
+        expectDrawn(pack.PlayerImage, pack.Name());
+        expectDrawn(pack.PrizeImage, pack.Name());
+        expectDrawn(pack.castleFlagSymbol, pack.Name());
+        for (const LevelExample* level : pack.Levels) {
+            expectDrawn(level->Type->Icon, level->LevelName);
+            expectDrawn(level->Type->TypeIcon, level->LevelName);
+            expectDrawn(level->Type->LevelFaction->HealthBarIcon, level->LevelName);
+        }
+    }
 }
 
 // Sizes 10, 11 and 12: the sequence walks the packs and starts them over.
