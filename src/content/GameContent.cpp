@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ArrowDesc.h"
+#include "content/BattleSceneDesc.h"
 #include "content/CastleDesc.h"
 #include "content/DestructionMaterialDesc.h"
 #include "content/GroundDesc.h"
@@ -40,6 +41,7 @@ engine::ContentLoader GameContent::Loader() {
     loader.AddTable(COLLECTIONS_FILE, ReadCastleCollection);
     loader.AddDocument(GROUND_FILE, ReadGround);
     loader.AddDocument(LEVELS_FILE, ReadLevelCatalogue);
+    loader.AddDocument(BATTLE_SCENE_FILE, ReadBattleScene);
     return loader;
 }
 
