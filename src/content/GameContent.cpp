@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AbilityDesc.h"
 #include "content/ArrowDesc.h"
 #include "content/BattleSceneDesc.h"
 #include "content/CastleDesc.h"
@@ -42,6 +43,7 @@ engine::ContentLoader GameContent::Loader() {
     loader.AddDocument(GROUND_FILE, ReadGround);
     loader.AddDocument(LEVELS_FILE, ReadLevelCatalogue);
     loader.AddDocument(BATTLE_SCENE_FILE, ReadBattleScene);
+    loader.AddTable(ABILITIES_FILE, ReadBombsAbility);
     return loader;
 }
 
