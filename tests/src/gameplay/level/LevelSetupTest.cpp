@@ -11,6 +11,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/Tween.h"
 #include "framework/AnalyticsService.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "gameplay/castle/Ground.h"
 
 namespace {
@@ -113,6 +116,40 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelEnemyCastleTest,
                                            EnemyCastleCase{33, "enemyPalisade"},
                                            EnemyCastleCase{52, "enemyArsenal"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.index); });
+
+TEST_F(LevelSetupTest, TheEnemyCastlesFlagsWearThePacksColour) {
+    Level& level = LoadBattle(9);
+    ASSERT_NE(level.Pack(), nullptr);
+    const auto& flags = level.GetAIController()->CastleFlags();
+    ASSERT_FALSE(flags.empty()) << "the boss castle carries flags";
+    for (const auto& flag : flags) {
+        ASSERT_TRUE(flag);
+        engine::Renderer* cloth = nullptr;
+        for (auto* renderer : flag->Owner().GetComponents<engine::Renderer>())
+            if (!dynamic_cast<engine::SpriteRenderer*>(renderer))
+                cloth = renderer;
+        ASSERT_NE(cloth, nullptr);
+        EXPECT_EQ(cloth->SharedMaterials().at(1), level.Pack()->castleFlagMaterial);
+    }
+}
+
+TEST_F(LevelSetupTest, SpaceGivesAThousandCoinsOnlyWithTheDeveloperAids) {
+    Level& level = LoadBattle();
+    auto& input = world.System<engine::InputSystem>();
+    Info().SetMoney(7);
+    input.KeyDown(engine::KeyCode::Space);
+    Frames(1);
+    input.KeyUp(engine::KeyCode::Space);
+    Frames(1);
+    EXPECT_EQ(Info().Money(), 7) << "this scene was built without them";
+
+    level.debugKeys = true;
+    input.KeyDown(engine::KeyCode::Space);
+    Frames(3);  // held: once
+    input.KeyUp(engine::KeyCode::Space);
+    Frames(1);
+    EXPECT_EQ(Info().Money(), 1007);
+}
 
 TEST_F(LevelSetupTest, OpeningTheChestIsAnnounced) {
     Level& level = LoadBattle(2);
