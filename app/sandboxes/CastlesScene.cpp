@@ -24,6 +24,7 @@
 #include "gameplay/destruction/DestructionExplosion.h"
 #include "gameplay/targets/Explosion.h"
 #include "gameplay/targets/ExplosionEffect.h"
+#include "src/graphics/SceneLighting.h"
 
 namespace bowsiege {
 
@@ -174,43 +175,72 @@ void BuildCastlesScene(Scene&) {
               FramingDistance(widest, height), 4);
 }
 
-// The castle the demolition breaks, and where: a tower's foot, then the wall's middle.
+// The castle the demolition breaks.
 constexpr const char* DEMOLISHED_COLLECTION = "Default";
 constexpr int DEMOLISHED_INDEX = 2;
-constexpr float DEMOLISH_START = 1.0f;
+// Blasts in seconds from the start, placed from the castle's foot. Each brings a part
+// down, spaced so that something is falling all through the first seven seconds.
+struct TimedBlast {
+    float at;
+    Vector3 offset;
+};
+constexpr TimedBlast BLASTS[] = {
+    {0.8f, {-4.8f, 1.5f, 0}},  // the left tower above its anchored row: its top falls free
+    {3.4f, {4.8f, 1.5f, 0}},   // the right tower the same way
+    {5.9f, {0, 1.5f, 0}},      // what stands of the wall's middle
+};
 constexpr float BLAST_RADIUS = 5;
-constexpr float BLAST_FORCE = 600;
+constexpr float BLAST_FORCE = 3000;
 constexpr float BLAST_DAMAGE = 1000;
+// Between the blasts, pieces of the wall's middle are knocked out one by one.
+constexpr float PICK_START = 1.6f;
 constexpr float PICK_INTERVAL = 0.2f;
 constexpr float PICK_RADIUS = 2.5f;
 constexpr float PICK_DAMAGE = 999;
+// Far enough that the haze keeps to the distance, off the ground in front.
+constexpr float HAZE_DEPTH_PER_DISTANCE = 4;
 
-// Blows the castle open, then knocks out pieces near its middle one by one.
+// Blows the castle open part by part and knocks out pieces near its middle in between.
 class Demolition final : public Cloneable<Demolition> {
 public:
     Ref<SceneObject> blastEffect;
-    Vector3 blastAt{0};
+    Vector3 foot{0};
     Vector3 pickAt{0};
 
 protected:
-    void Start() override { StartRoutine(Demolish()); }
+    void Start() override {
+        StartRoutine(Blasts());
+        StartRoutine(Picks());
+    }
 
 private:
-    Routine Demolish() {
-        co_await WaitSeconds(DEMOLISH_START);
+    Routine Blasts() {
+        float now = 0;
+        for (const TimedBlast& blast : BLASTS) {
+            co_await WaitSeconds(blast.at - now);
+            now = blast.at;
+            Blast(foot + blast.offset);
+        }
+    }
+
+    void Blast(const Vector3& at) {
         SceneObject& blast = GetWorld().CreateObject("Blast");
-        blast.GetTransform().SetPosition(blastAt);
+        blast.GetTransform().SetPosition(at);
         auto& explosion = blast.AddComponent<DestructionExplosion>();
         explosion.radius = BLAST_RADIUS;
         explosion.force = BLAST_FORCE;
         explosion.damage = BLAST_DAMAGE;
         explosion.mask = LayerMask(CASTLE_LAYER) | LayerMask(BROKEN_PIECES_LAYER);
         explosion.Explode();
-        SpawnEffect(blastEffect.Get(), blastAt);
+        SpawnEffect(blastEffect.Get(), at);
+    }
+
+    Routine Picks() {
+        co_await WaitSeconds(PICK_START);
         for (;;) {
-            co_await WaitSeconds(PICK_INTERVAL);
             if (DestructionPiece* piece = NearestStandingPiece())
                 piece->Damage({PICK_DAMAGE, {}, Vector3(0), Vector3(0)});
+            co_await WaitSeconds(PICK_INTERVAL);
         }
     }
 
@@ -232,6 +262,7 @@ private:
 
 void BuildDemolishScene(Scene&) {
     World& world = PrepareWorld();
+    auto& lighting = *world.FindObjectOfType<Bowsiege::SceneLighting>();  // from AddDaylight
     const ContentSet& content = GameContent::Current();
     CastleWorld templates(world, content);
     GroundTemplates ground(world, content.Document<GroundDesc>(), templates.physics.Find("ground"));
@@ -245,11 +276,11 @@ void BuildDemolishScene(Scene&) {
 
     auto& demolition = world.CreateObject("Demolition").AddComponent<Demolition>();
     demolition.blastEffect = &BuildExplosionEffect(world, ExplosionEffectLook{}, "Blast Effect");
-    // Through the left tower above its anchored row, so that its top falls free,
-    // and the wall's middle.
-    demolition.blastAt = foot + Vector3(-4.8f, 1.5f, 0);
+    demolition.foot = foot;
     demolition.pickAt = foot + Vector3(0, 1.5f, 0);
-    AddCamera(world, foot + Vector3(0, 3, 0), FramingDistance(20, 16), 10);
+    const float distance = FramingDistance(20, 16);
+    AddCamera(world, foot + Vector3(0, 3, 0), distance, 10);
+    lighting.fogDepth = distance * HAZE_DEPTH_PER_DISTANCE;
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ void BM_ApplyExplosion(benchmark::State& state) {
                 .GetTransform()
                 .Position();
         size_t before = scene->wall.body->pieces.size();
+        engine::Physics::SyncTransforms();  // the wall built, as it is long before a blast
         state.ResumeTiming();
         scene->wall.body->ApplyExplosion(centre, 2, 1000, 1000);
         engine::Physics::SyncTransforms();
@@ -123,6 +124,7 @@ void BM_BaselineExplosionQueries(benchmark::State& state) {
             scene->wall.At(scene->shape.columns / 2, ROWS / 2, scene->shape.columns)
                 .GetTransform()
                 .Position();
+        engine::Physics::SyncTransforms();
         state.ResumeTiming();
         int found = engine::Physics::OverlapSphereNonAlloc(centre, 2, buffer, 1);
         found += scene->NeighbourQueries(buffer);

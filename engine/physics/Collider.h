@@ -81,6 +81,11 @@ private:
     bool ownerDirty_ = false;
     uint32_t queryStamp_ = 0;
     int syncedLayer_ = -1;  // the layer the simulation last saw
+    // Where the collider sits in its actor's lists (-1: not there), so that a body
+    // losing many pieces at once does not search its lists for each of them.
+    int memberSlot_ = -1;
+    int childSlot_ = -1;
+    int linkSlot_ = -1;
 };
 
 class BoxCollider final : public Cloneable<BoxCollider, Collider> {

@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 
+#include <optional>
+
 namespace engine::physics_detail {
 
 namespace {
@@ -50,16 +52,47 @@ bool IsBox(const btCollisionShape& s) {
     return s.getShapeType() == BOX_SHAPE_PROXYTYPE;
 }
 
+// Boxes whose axes line up (each axis of one along an axis of the other, as a wall's
+// pieces and the boxes asking for their neighbours) are apart exactly when they are
+// apart along one of the first box's axes. Well clear of touching, that settles what
+// the detector would find: no contact when apart, contacts at the depth of the
+// overlap when overlapping. Within a rounding tolerance of touching, or at an angle,
+// it is left to the detector.
+std::optional<bool> AlignedBoxesTouch(const btVector3& halfA, const btTransform& poseA,
+                                      const btVector3& halfB, const btTransform& poseB) {
+    constexpr btScalar SKEW = 1e-5f;        // how far from 0 or 1 a direction cosine may be
+    constexpr btScalar TOLERANCE = 1e-4f;  // of the boxes' reach, either way of touching
+    const btMatrix3x3 turn = poseA.getBasis().transposeTimes(poseB.getBasis()).absolute();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (turn[i][j] > SKEW && turn[i][j] < 1 - SKEW)
+                return std::nullopt;
+    const btVector3 reach = halfA + turn * halfB;  // along A's axes
+    const btVector3 gap =
+        ((poseB.getOrigin() - poseA.getOrigin()) * poseA.getBasis()).absolute() - reach;
+    const btScalar tolerance = TOLERANCE * (1 + reach[reach.maxAxis()]);
+    if (gap.x() > tolerance || gap.y() > tolerance || gap.z() > tolerance)
+        return false;
+    if (gap.x() < -tolerance && gap.y() < -tolerance && gap.z() < -tolerance)
+        return true;
+    return std::nullopt;
+}
+
 // Bullet's box-box algorithm is this detector on the two boxes and their poses, once
 // it has a manifold (it always has for a query: the query object is awake).
 bool BoxesTouch(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
                 const btTransform& poseB) {
+    const auto& boxA = static_cast<const btBoxShape&>(a);
+    const auto& boxB = static_cast<const btBoxShape&>(b);
+    if (std::optional<bool> aligned =
+            AlignedBoxesTouch(boxA.getHalfExtentsWithMargin(), poseA,
+                              boxB.getHalfExtentsWithMargin(), poseB))
+        return *aligned;
     btDiscreteCollisionDetectorInterface::ClosestPointInput input;
     input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
     input.m_transformA = poseA;
     input.m_transformB = poseB;
-    btBoxBoxDetector detector(static_cast<const btBoxShape*>(&a),
-                              static_cast<const btBoxShape*>(&b));
+    btBoxBoxDetector detector(&boxA, &boxB);
     AnyPoint result;
     detector.getClosestPoints(input, result, nullptr);
     return result.touched;

@@ -11,6 +11,9 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class Transform;
+namespace physics_detail {
+class PhysicsImpl;
+}
 
 // Whether a query reports trigger colliders (see Collider::IsTrigger); queries
 // are the only way to find a trigger, as triggers raise no notifications.
@@ -30,6 +33,28 @@ struct RaycastHit {
     Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, or null
     // The rigid body's transform when the collider belongs to one, else the collider's.
     Transform* GetTransform() const;
+};
+
+// One box of Physics::OverlapBoxes.
+struct OverlapBoxQuery {
+    Vector3 center{0};
+    Vector3 halfExtents{0};
+    Quaternion orientation = math::Identity();
+};
+
+// What Physics::OverlapBoxes found: one list of colliders per query box.
+class OverlapLists {
+public:
+    size_t Count() const { return ends_.size(); }
+    std::span<Collider* const> operator[](size_t box) const {
+        size_t begin = box == 0 ? 0 : ends_[box - 1];
+        return {colliders_.data() + begin, ends_[box] - begin};
+    }
+
+private:
+    friend class physics_detail::PhysicsImpl;
+    std::vector<Collider*> colliders_;
+    std::vector<size_t> ends_;
 };
 
 // Queries and settings of the current world's physics (see PhysicsWorld).
@@ -69,6 +94,13 @@ public:
     static std::vector<Collider*> OverlapBox(
         const Vector3& center, const Vector3& halfExtents,
         const Quaternion& orientation = math::Identity(), int layerMask = ALL_LAYERS,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // For each box, what OverlapBox would report for it of the colliders in `among`, in the
+    // same order. Many boxes asking about many colliders near each other (a wall's pieces
+    // looking for their neighbours) share one search structure instead of a world query each.
+    static OverlapLists OverlapBoxes(
+        std::span<const OverlapBoxQuery> boxes, std::span<Collider* const> among,
+        int layerMask = ALL_LAYERS,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     static Vector3 Gravity();

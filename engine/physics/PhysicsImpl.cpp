@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BalancedTree.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics_detail {
@@ -111,9 +112,11 @@ PhysicsImpl::~PhysicsImpl() {
         TakeOut(*a);
         if (a->rigidbody)
             a->rigidbody->actor_ = nullptr;
-        for (Collider* c : a->members) c->actor_ = nullptr;
+        for (Collider* c : a->members)
+            if (c)
+                Forget(*c);
         if (a->staticCollider)
-            a->staticCollider->actor_ = nullptr;
+            Forget(*a->staticCollider);
     }
     actors_.clear();
     dynamics_.reset();
@@ -165,7 +168,9 @@ Actor& PhysicsImpl::NewActor() {
 
 void PhysicsImpl::DestroyActor(Actor& a) {
     TakeOut(a);
-    std::erase(dirtyActors_, &a);
+    // Listed only while marked dirty: a scene shedding many statics pays no search for each.
+    if (a.dirty)
+        std::erase(dirtyActors_, &a);
     std::erase(reweigh_, &a);
     if (a.body)
         std::erase(bodies_, &a);
@@ -246,23 +251,38 @@ void PhysicsImpl::ColliderChanged(Collider& c) {
     }
 }
 
+void PhysicsImpl::Forget(Collider& c) {
+    c.actor_ = nullptr;
+    c.memberSlot_ = c.childSlot_ = c.linkSlot_ = -1;
+}
+
 void PhysicsImpl::Detach(Collider& c) {
     Actor& a = *c.actor_;
-    c.actor_ = nullptr;
+    const int member = c.memberSlot_, link = c.linkSlot_, child = c.childSlot_;
+    Forget(c);
     if (a.staticCollider == &c) {
         DestroyActor(a);
         return;
     }
-    std::erase(a.members, &c);
-    std::erase_if(a.links, [&](auto& l) { return l.collider == &c; });
-    auto child = std::find(a.children.begin(), a.children.end(), &c);
-    if (a.inWorld && a.compound && !a.single && child != a.children.end()) {
+    // By slot, not by search: regrouping moves thousands of pieces out of one body at once.
+    if (member >= 0)
+        a.members[size_t(member)] = nullptr;
+    if (link >= 0) {
+        a.links[size_t(link)] = a.links.back();
+        a.links.pop_back();
+        if (size_t(link) < a.links.size())
+            a.links[size_t(link)].collider->linkSlot_ = link;
+    }
+    const bool listed =
+        child >= 0 && size_t(child) < a.children.size() && a.children[size_t(child)] == &c;
+    if (a.inWorld && a.compound && !a.single && listed) {
         // Out of the compound in place (Bullet moves the last child into the hole,
         // and so do we): queries stay cheap while a wall loses piece after piece.
-        int index = int(child - a.children.begin());
-        a.compound->removeChildShapeByIndex(index);
-        a.children[size_t(index)] = a.children.back();
+        a.compound->removeChildShapeByIndex(child);
+        a.children[size_t(child)] = a.children.back();
         a.children.pop_back();
+        if (size_t(child) < a.children.size())
+            a.children[size_t(child)]->childSlot_ = child;
         a.compound->recalculateLocalAabb();
         dynamics_->updateSingleAabb(a.object.get());
         WakeAround(*a.object);
@@ -274,7 +294,8 @@ void PhysicsImpl::Detach(Collider& c) {
         return;
     }
     TakeOut(a);
-    std::replace(a.children.begin(), a.children.end(), &c, static_cast<Collider*>(nullptr));
+    if (listed)
+        a.children[size_t(child)] = nullptr;
     if (a.single == &c)
         a.single = nullptr;
     MarkDirty(a);
@@ -302,6 +323,7 @@ void PhysicsImpl::Resolve(Collider& c) {
     }
     if (rb) {
         Actor& a = *rb->actor_;
+        c.memberSlot_ = int(a.members.size());
         a.members.push_back(&c);
         c.actor_ = &a;
         TakeOut(a);
@@ -355,7 +377,9 @@ void PhysicsImpl::RemoveBody(Rigidbody& rb) {
     TakeOut(*a);
     DropJointsOf(a->body);
     for (Collider* c : a->members) {
-        c->actor_ = nullptr;
+        if (!c)
+            continue;
+        Forget(*c);
         MarkOwnerDirty(*c);
     }
     rb.actor_ = nullptr;
@@ -417,6 +441,14 @@ void PhysicsImpl::SyncStructure(bool forQuery) {
     BuildJoints();
 }
 
+void PhysicsImpl::SyncBody(const Rigidbody& rb) {
+    SyncStructure(true);
+    if (Actor* a = rb.actor_; a && a->reweigh) {
+        MarkDirty(*a);
+        SyncStructure(true);
+    }
+}
+
 void PhysicsImpl::Rebuild(Actor& a) {
     a.dirty = false;
     a.reweigh = false;
@@ -449,6 +481,7 @@ void PhysicsImpl::RebuildStatic(Actor& a) {
     o.setWorldTransform(StaticPose(c, world, scale));
     a.single = &c;
     a.children.assign(1, &c);
+    c.childSlot_ = 0;
     o.setUserIndex(c.IsTrigger() ? OBJECT_TRIGGER : 0);
     a.synced = world;
     a.syncedScale = scale;
@@ -470,6 +503,8 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     a.children.clear();
     a.links.clear();
     a.single = nullptr;
+    std::erase(a.members, nullptr);
+    for (size_t i = 0; i < a.members.size(); ++i) a.members[i]->memberSlot_ = int(i);
     struct Part {
         Collider* c;
         btTransform local;
@@ -491,8 +526,11 @@ void PhysicsImpl::RebuildBody(Actor& a) {
         float volume = c->IsTrigger() ? 0.0f : c->Volume(s);
         totalVolume += volume;
         parts.push_back({c, Pose(p + r * (c->Center() * s), r), volume});
-        if (&ct != &bt)
+        c->linkSlot_ = -1;
+        if (&ct != &bt) {
+            c->linkSlot_ = int(a.links.size());
             a.links.push_back({c, &ct, Chain(ct, bt), ct.LocalToWorldMatrix()});
+        }
     }
 
     const float mass = std::max(rb.mass_, 1e-7f);
@@ -502,19 +540,21 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     bool fast = parts.size() == 1 && &parts[0].c->GetTransform() == &bt &&
                 parts[0].c->Center() == Vector3(0) && parts[0].c->AxisAligned() &&
                 !rb.customCenterOfMass_;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<BalancedCompound> compound;
     if (fast) {
         // One centred collider: its own shape, no compound in between (the common case).
         shape = parts[0].c->shape_.get();
         a.single = parts[0].c;
         a.children.assign(1, parts[0].c);
+        parts[0].c->childSlot_ = 0;
         if (parts[0].volume > 0)
             shape->calculateLocalInertia(mass, inertia);
     } else {
         // Its AABB tree comes once the children are in place (below).
-        compound = std::make_unique<btCompoundShape>(false, int(parts.size()));
+        compound = std::make_unique<BalancedCompound>(int(parts.size()));
         for (auto& part : parts) {
             compound->addChildShape(part.local, part.c->shape_.get());
+            part.c->childSlot_ = int(a.children.size());
             a.children.push_back(part.c);
         }
         if (totalVolume > 0) {
@@ -531,7 +571,7 @@ void PhysicsImpl::RebuildBody(Actor& a) {
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
             compound->updateChildTransform(i, inv * compound->getChildTransform(i), false);
         // Built before the shift, the tree would take every child out and in again.
-        compound->createAabbTreeFromChildren();
+        compound->BuildTree();
         compound->recalculateLocalAabb();
         shape = compound.get();
     }

@@ -57,8 +57,9 @@ struct Actor {
     std::unique_ptr<btCollisionObject> object;
     btRigidBody* body = nullptr;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<Collider*> members;   // a body's colliders, in no order
-    std::vector<Collider*> children;  // by Bullet child index
+    // A body's colliders, in the order they joined; null where one left, until the next build.
+    std::vector<Collider*> members;
+    std::vector<Collider*> children;  // by Bullet child index; null where one left
     Collider* single = nullptr;       // set when the Bullet shape is this collider's own
     // Colliders on objects below the body's: the local chain to the body at build
     // time, and the collider's world matrix when the chain was last found unchanged.
@@ -158,6 +159,9 @@ public:
 
     // Builds what changed; a query may leave bodies that only lost pieces to reweigh later.
     void SyncStructure(bool forQuery = false);
+    // What a force on this body needs: everything built, this body reweighed if it lost
+    // pieces. Other bodies that lost pieces wait for the step, which rebuilds them anyway.
+    void SyncBody(const Rigidbody& rb);
     void SyncTransforms();
     void Step(float dt);
 
@@ -168,6 +172,9 @@ public:
     // Colliders in the order they were created (by instance id), however they were found.
     int Overlap(btCollisionShape& shape, const btTransform& pose, QueryFilter filter,
                 std::span<Collider*> out, std::vector<Collider*>* all);
+    // Physics::OverlapBoxes.
+    void OverlapBoxes(std::span<const OverlapBoxQuery> boxes, std::span<Collider* const> among,
+                      QueryFilter filter, OverlapLists& out);
     // Overlaps whose mask selects fewer actors than this test them directly rather
     // than walk the broadphase; 0 always walks it. Tests and benchmarks compare the two.
     static constexpr size_t SPARSE_LAYER_ACTORS = 512;
@@ -188,8 +195,11 @@ public:
         return true;
     }
     static bool Stamped(const Collider& c, uint32_t stamp) { return c.queryStamp_ == stamp; }
+    // A stamp no collider carries yet.
+    uint32_t NextStamp();
     static Rigidbody* BodyOf(const Collider& c) { return c.actor_ ? c.actor_->rigidbody : nullptr; }
     static uint32_t ColliderId(const Collider& c) { return c.contactId_; }
+    static void SortByCreation(std::vector<Collider*>& colliders);
 
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
     int BodyCount() const;
@@ -205,6 +215,8 @@ private:
     void WakeAround(const btCollisionObject& o);
     void Resolve(Collider& c);
     void Detach(Collider& c);
+    // Clears the collider's ties to an actor.
+    static void Forget(Collider& c);
     Rigidbody* FindBody(const Collider& c) const;
     void Rebuild(Actor& a);
     void RebuildStatic(Actor& a);

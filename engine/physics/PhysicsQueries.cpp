@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/BalancedTree.h"
 #include "engine/physics/PhysicsImpl.h"
 
 namespace engine::physics_detail {
@@ -250,9 +251,7 @@ int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, Query
     cb.solid = QuerySolid::Of(shape, pose);
     cb.query = &query;
     cb.found = &overlapScratch_;
-    cb.stamp = ++queryStamp_;
-    if (cb.stamp == 0)
-        cb.stamp = ++queryStamp_;
+    cb.stamp = NextStamp();
     cb.world = dynamics_.get();
     cb.compounds = walkCompounds_ ? &compoundOverlap_ : nullptr;
     if (SparseMask(filter.mask))
@@ -262,8 +261,7 @@ int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, Query
     // The shape may outlive this call; it must not keep pointing at the local filter.
     shape.setUserPointer(nullptr);
     // Creation order: the same colliders, and the same ones dropped, whichever way they were found.
-    std::sort(overlapScratch_.begin(), overlapScratch_.end(),
-              [](const Collider* l, const Collider* r) { return ColliderId(*l) < ColliderId(*r); });
+    SortByCreation(overlapScratch_);
     if (all) {
         all->insert(all->end(), overlapScratch_.begin(), overlapScratch_.end());
         return int(all->size());
@@ -271,6 +269,135 @@ int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, Query
     size_t count = std::min(out.size(), overlapScratch_.size());  // beyond the buffer: dropped
     std::copy_n(overlapScratch_.begin(), count, out.begin());
     return int(count);
+}
+
+}  // namespace engine::physics_detail
+
+namespace engine::physics_detail {
+
+namespace {
+
+// A collider of OverlapBoxes' list where the simulation has it: a compound's child
+// (index at least 0, with its leaf in the compound's tree) or an object of its own (-1).
+struct PlacedCollider {
+    Collider* collider;
+    btCollisionObject* object;
+    CompoundOverlap::Child placed;
+    const btDbvtNode* leaf = nullptr;
+};
+
+struct CollectLeaves final : btDbvt::ICollide {
+    std::vector<int>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override { out->push_back(leaf->dataAsInt); }
+};
+
+}  // namespace
+
+uint32_t PhysicsImpl::NextStamp() {
+    if (++queryStamp_ == 0)
+        ++queryStamp_;
+    return queryStamp_;
+}
+
+void PhysicsImpl::SortByCreation(std::vector<Collider*>& colliders) {
+    std::sort(colliders.begin(), colliders.end(),
+              [](const Collider* l, const Collider* r) { return ColliderId(*l) < ColliderId(*r); });
+}
+
+void PhysicsImpl::OverlapBoxes(std::span<const OverlapBoxQuery> boxes,
+                               std::span<Collider* const> among, QueryFilter filter,
+                               OverlapLists& out) {
+    out.colliders_.clear();
+    out.ends_.clear();
+    SyncStructure(true);
+    // The listed colliders the query could report, in a tree of their world bounds.
+    std::vector<PlacedCollider> placed;
+    std::vector<TreeLeaf> leaves;
+    const uint32_t listed = NextStamp();
+    for (Collider* c : among) {
+        if (!c || !filter.Accept(c) || !c->actor_ || !c->actor_->inWorld || !Stamp(*c, listed))
+            continue;
+        Actor& a = *c->actor_;
+        btCollisionObject& o = *a.object;
+        PlacedCollider p{c, &o, {-1, o.getWorldTransform(), {}, {}}};
+        const int child = c->childSlot_;
+        if (a.single == c) {
+            o.getCollisionShape()->getAabb(p.placed.pose, p.placed.min, p.placed.max);
+        } else if (a.compound && a.compound->getDynamicAabbTree() && child >= 0 &&
+                   size_t(child) < a.children.size() && a.children[size_t(child)] == c) {
+            p.placed.index = child;
+            p.leaf = a.compound->getChildList()[child].m_node;
+            p.placed.pose = o.getWorldTransform() * a.compound->getChildTransform(child);
+            a.compound->getChildShape(child)->getAabb(p.placed.pose, p.placed.min, p.placed.max);
+        } else {
+            continue;
+        }
+        leaves.push_back({btDbvtVolume::FromMM(p.placed.min, p.placed.max), int(placed.size())});
+        placed.push_back(p);
+    }
+    btDbvt tree;
+    BuildBalancedTree(tree, leaves);
+    btNodeStack stack;
+    std::vector<int> near;
+    CollectLeaves collect;
+    collect.out = &near;
+    btCollisionObject query;
+    const btCollisionObject* framed = nullptr;  // the compound `local` is in
+    btDbvtVolume local;
+
+    for (const OverlapBoxQuery& box : boxes) {
+        // The shape and the tests of Physics::OverlapBox, on the listed colliders near the box.
+        Vector3 half = glm::max(glm::abs(box.halfExtents), Vector3(1e-6f));
+        btBoxShape shape(ToBt(half));
+        FitMargin(shape, half);
+        shape.setUserIndex(TAG_QUERY);
+        shape.setUserPointer(&filter);
+        const btTransform pose(ToBt(glm::normalize(box.orientation)), ToBt(box.center));
+        query.setCollisionShape(&shape);
+        query.setWorldTransform(pose);
+        btVector3 min, max;
+        shape.getAabb(pose, min, max);
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+
+        overlapScratch_.clear();
+        OverlapCallback cb;
+        cb.filter = filter;
+        cb.solid = QuerySolid::Of(shape, pose);
+        cb.query = &query;
+        cb.found = &overlapScratch_;
+        cb.stamp = NextStamp();
+        cb.world = dynamics_.get();
+        framed = nullptr;
+        near.clear();
+        if (tree.m_root)
+            tree.collideTVNoStackAlloc(tree.m_root, bounds, stack, collect);
+        for (int i : near) {
+            const PlacedCollider& p = placed[size_t(i)];
+            auto* proxy = static_cast<btDbvtProxy*>(p.object->getBroadphaseHandle());
+            if (!Intersect(proxy->leaf->volume, bounds))
+                continue;  // the broadphase would not have offered it
+            if (p.placed.index < 0) {
+                if (cb.needsCollision(proxy))
+                    dynamics_->contactPairTest(&query, p.object, cb);
+                continue;
+            }
+            // As CompoundOverlap walks the compound's tree: its leaf in the compound's frame.
+            if (framed != p.object) {
+                framed = p.object;
+                btVector3 localMin, localMax;
+                shape.getAabb(p.object->getWorldTransform().inverse() * pose, localMin, localMax);
+                local = btDbvtVolume::FromMM(localMin, localMax);
+            }
+            if (Intersect(p.leaf->volume, local) &&
+                (cb.solid.Contains(p.placed.min, p.placed.max) ||
+                 CompoundOverlap::Touches(*dynamics_, query, *p.object, p.placed)))
+                cb.Report(p.collider);
+        }
+        shape.setUserPointer(nullptr);
+        SortByCreation(overlapScratch_);
+        out.colliders_.insert(out.colliders_.end(), overlapScratch_.begin(), overlapScratch_.end());
+        out.ends_.push_back(out.colliders_.size());
+    }
 }
 
 }  // namespace engine::physics_detail

@@ -155,6 +155,14 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
     return all;
 }
 
+OverlapLists Physics::OverlapBoxes(std::span<const OverlapBoxQuery> boxes,
+                                  std::span<Collider* const> among, int layerMask,
+                                  QueryTriggerInteraction triggers) {
+    OverlapLists lists;
+    PhysicsWorld::Current().Impl().OverlapBoxes(boxes, among, Filter(layerMask, triggers), lists);
+    return lists;
+}
+
 Vector3 Physics::Gravity() {
     return PhysicsWorld::Current().Gravity();
 }

@@ -53,7 +53,7 @@ void Rigidbody::Changed() {
 Actor* Rigidbody::Built() const {
     if (!actor_)
         return nullptr;
-    system_->Impl().SyncStructure();
+    system_->Impl().SyncBody(*this);
     return actor_;
 }
 
@@ -238,7 +238,7 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
     if (a && !a->members.empty()) {
         float best = std::numeric_limits<float>::infinity();
         for (Collider* c : a->members) {
-            if (c->IsTrigger())
+            if (!c || c->IsTrigger())
                 continue;
             Vector3 p = c->ClosestPoint(position);
             float d = glm::length(p - position);

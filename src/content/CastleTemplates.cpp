@@ -220,7 +220,8 @@ void CastleTemplates::AddFlag(SceneObject& holder, const Vector3& localFoot, con
     SceneObject& symbol = world_.CreateObject("Symbol", &flag.GetTransform());
     symbol.GetTransform().SetLocalPosition({FLAG_HEIGHT * 0.25f, FLAG_HEIGHT * 0.85f, -0.05f});
     symbol.GetTransform().SetLocalScale(Vector3(0.5f));
-    symbol.AddComponent<SpriteRenderer>();
+    // Hidden until the level gives the flag a symbol: without a sprite it is a white square.
+    symbol.AddComponent<SpriteRenderer>().SetEnabled(false);
     flag.AddComponent<CastleFlag>();
 }
 

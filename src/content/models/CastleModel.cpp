@@ -1,5 +1,6 @@
 #include "content/models/CastleModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -142,27 +143,51 @@ engine::MeshPtr Platform(const Vector3& size) {
     return m.Finish("Platform");
 }
 
+namespace {
+
+// Neighbouring ground segments overlap by this much, so that no crack opens between them.
+constexpr float SEAM_OVERLAP = 0.02f;
+// How far a ground box's faces other than its front stand back from the front.
+constexpr float FRONT_SKIN_INSET = 0.05f;
+
+// A box whose front (its -z face, the one the battle's camera sees) is a face of its own
+// and whose other faces start a little behind it. The side faces of neighbouring segments
+// then lie clearly behind the front instead of flickering through it, lit edge-on, as
+// bright seams.
+void FrontedBox(LowPolyMesh& m, const Vector3& centre, const Vector3& size, const Color& color,
+                const engine::Quaternion& rotation = engine::math::Identity()) {
+    const float inset = std::min(FRONT_SKIN_INSET, size.z / 2);
+    m.Box(centre + rotation * Vector3(0, 0, inset / 2), size - Vector3(0, 0, inset), color,
+          rotation);
+    // A box of no depth is its front and back faces alone.
+    m.Box(centre - rotation * Vector3(0, 0, size.z / 2), {size.x, size.y, 0}, color, rotation);
+}
+
+}  // namespace
+
 engine::MeshPtr GroundPiece(float width, float depth, float rise, float earthDepth,
                             float grassThickness, const Color& grass, const Color& earth) {
     LowPolyMesh m;
     const float low = std::min(0.0f, rise);
+    const float across = width + SEAM_OVERLAP;
     if (rise == 0) {
-        m.Box({0, -grassThickness / 2, 0}, {width, grassThickness, depth}, grass);
-        m.Box({0, -(earthDepth + grassThickness) / 2, 0},
-              {width - 0.01f, earthDepth - grassThickness, depth - 0.01f}, earth);
+        FrontedBox(m, {0, -grassThickness / 2, 0}, {across, grassThickness, depth}, grass);
+        FrontedBox(m, {0, -(earthDepth + grassThickness) / 2, 0},
+                   {across, earthDepth - grassThickness, depth - 0.01f}, earth);
         return m.Finish("Ground");
     }
     // A slope: slabs along the line from (-width/2, 0) to (width/2, rise), the
     // earth one thick enough to fill the wedge down to the lower end.
-    const float length = std::sqrt(width * width + rise * rise);
+    const float length = std::sqrt(width * width + rise * rise) + SEAM_OVERLAP;
     const engine::Quaternion tilt =
         engine::math::AngleAxis(glm::degrees(std::atan2(rise, width)), Vector3(0, 0, 1));
     const Vector3 down = tilt * Vector3(0, -1, 0);
     const Vector3 middle{0, rise / 2, 0};
     const float fill = std::abs(rise) + grassThickness;
-    m.Box(middle + down * (fill / 2), {length, fill, depth - 0.01f}, earth, tilt);
-    m.Box(middle + down * (grassThickness / 2), {length, grassThickness, depth}, grass, tilt);
-    m.Box({0, low - earthDepth / 2, 0}, {width - 0.01f, earthDepth, depth - 0.01f}, earth);
+    FrontedBox(m, middle + down * (fill / 2), {length, fill, depth - 0.01f}, earth, tilt);
+    FrontedBox(m, middle + down * (grassThickness / 2), {length, grassThickness, depth}, grass,
+               tilt);
+    FrontedBox(m, {0, low - earthDepth / 2, 0}, {across, earthDepth, depth - 0.01f}, earth);
     return m.Finish("Ground");
 }
 

@@ -35,8 +35,11 @@ void CastleFlag::FlagSetup(engine::MaterialPtr color, const engine::Sprite* symb
                 std::to_string(materials.size()));
         }
     }
-    if (auto* sprite = Owner().GetComponentInChildren<engine::SpriteRenderer>())
+    if (auto* sprite = Owner().GetComponentInChildren<engine::SpriteRenderer>()) {
         sprite->SetSprite(symbol);
+        // Without a sprite the renderer would draw a plain white square on the cloth.
+        sprite->SetEnabled(symbol != nullptr);
+    }
 }
 
 }  // namespace Bowsiege

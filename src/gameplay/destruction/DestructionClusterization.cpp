@@ -47,13 +47,14 @@ std::vector<DestructionClusterization::Group> DestructionClusterization::FindGro
         piece->isPieceLeft = true;
     }
 
+    NeighbourQueries queries = AskNeighbours(leftPieces);
+
     std::vector<Group> groups(1);
     // First in, first out: the pieces before `next` have been taken.
     std::vector<DestructionPiece*> openSet{leftPieces.front()};
     size_t next = 0;
     size_t seedCursor = 0;  // no piece before it is still left
     size_t taken = 0;
-    const engine::Vector3 margin(CONTACT_MARGIN);
 
     while (next < openSet.size()) {
         DestructionPiece* piece = openSet[next++];
@@ -65,11 +66,7 @@ std::vector<DestructionClusterization::Group> DestructionClusterization::FindGro
         piece->openSetNumber = 1;
 
         const engine::SceneObject& object = piece->Owner();
-        engine::Vector3 halfSize =
-            piece->collider ? piece->collider->GetBounds().extents : engine::Vector3(0);
-        for (engine::Collider* collider :
-             engine::Physics::OverlapBox(object.GetTransform().Position(), halfSize + margin,
-                                         engine::math::Identity(), engine::ALL_LAYERS)) {
+        for (engine::Collider* collider : queries.found[queries.boxOf.at(piece)]) {
             if (&collider->Owner() == &object)
                 continue;
             DestructionPiece* neighbour = body.GetPiece(collider->Owner());
@@ -89,6 +86,30 @@ std::vector<DestructionClusterization::Group> DestructionClusterization::FindGro
         }
     }
     return groups;
+}
+
+DestructionClusterization::NeighbourQueries DestructionClusterization::AskNeighbours(
+    const std::vector<DestructionPiece*>& leftPieces) {
+    // Nothing moves while the groups are searched, so each piece's box can be asked about
+    // up front, all in one batch. Only colliders on the pieces' own objects can lead to a
+    // neighbour, so only they are offered to the boxes.
+    NeighbourQueries queries;
+    std::vector<engine::OverlapBoxQuery> boxes;
+    std::vector<engine::Collider*> colliders;
+    boxes.reserve(leftPieces.size());
+    colliders.reserve(leftPieces.size());
+    const engine::Vector3 margin(CONTACT_MARGIN);
+    for (DestructionPiece* piece : leftPieces) {
+        if (!queries.boxOf.try_emplace(piece, boxes.size()).second)
+            continue;
+        engine::Vector3 halfSize =
+            piece->collider ? piece->collider->GetBounds().extents : engine::Vector3(0);
+        boxes.push_back({piece->GetTransform().Position(), halfSize + margin});
+        for (engine::Collider* collider : piece->Owner().GetComponents<engine::Collider>())
+            colliders.push_back(collider);
+    }
+    queries.found = engine::Physics::OverlapBoxes(boxes, colliders, engine::ALL_LAYERS);
+    return queries;
 }
 
 DestructionBody& DestructionClusterization::CreateCluster(

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
 #include "gameplay/destruction/DestructionBody.h"
 #include "gameplay/destruction/IDestructionBodyComponent.h"
 
@@ -22,6 +24,13 @@ public:
 
 private:
     using Group = std::vector<DestructionPiece*>;
+    // What each piece's neighbour query finds, by the index of the piece's box.
+    struct NeighbourQueries {
+        engine::OverlapLists found;
+        std::unordered_map<const DestructionPiece*, size_t> boxOf;
+    };
+
+    static NeighbourQueries AskNeighbours(const std::vector<DestructionPiece*>& leftPieces);
 
     // Breadth first from each seed: the first piece of `leftPieces` not yet taken.
     static std::vector<Group> FindGroups(DestructionBody& body,

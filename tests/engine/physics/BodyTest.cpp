@@ -313,3 +313,60 @@ TEST_F(Bodies, AWallLosingPiecesOneByOneAnswersQueriesAtOnceAndRecomputesItsCent
     EXPECT_NEAR(pieces[1]->GetTransform().Position().y, 0.5f, 0.05f);
     EXPECT_NEAR(pieces[9]->GetTransform().Position().y, 0.5f, 0.05f);
 }
+
+// Pieces leave a body one at a time while it is in the world (taken out of its compound
+// in place) and many at once before it is built again, in no particular order, some from
+// below a child object: every piece is still found where it is, in the body it is in.
+TEST_F(Bodies, PiecesLeavingInAnyOrderLeaveTheOthersFoundInTheirBodies) {
+    SceneObject& wall = Make("wall");
+    Rigidbody& body = wall.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    SceneObject& row = Make("top row", &wall.GetTransform());
+    row.GetTransform().SetLocalPosition(Vector3(0, 8, 0));
+    std::vector<BoxCollider*> pieces;
+    for (int i = 0; i < 40; ++i) {
+        Vector3 at(float(i % 8) * 2, float(i / 8) * 2, 0);
+        bool top = i >= 32;
+        pieces.push_back(&Box("piece " + std::to_string(i), top ? at - Vector3(0, 8, 0) : at,
+                              Vector3(1), top ? &row.GetTransform() : &wall.GetTransform()));
+    }
+    SceneObject& cluster = Make("Cluster");
+    Rigidbody& split = cluster.AddComponent<Rigidbody>();
+    split.SetIsKinematic(true);
+    Steps(1);
+
+    std::vector<Rigidbody*> owner(pieces.size(), &body);
+    auto expectEachInItsBody = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (!owner[i])
+                continue;
+            const Vector3 at = pieces[i]->GetTransform().Position();
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(at + Vector3(0, 0, 5), Vector3(0, 0, -1), hit)) << i;
+            EXPECT_EQ(hit.collider, pieces[i]) << i;
+            EXPECT_EQ(hit.rigidbody, owner[i]) << i;
+            EXPECT_EQ(Physics::OverlapBox(at, Vector3(0.2f)), std::vector<Collider*>{pieces[i]})
+                << i;
+        }
+    };
+    auto move = [&](int i, Rigidbody& to) {
+        pieces[size_t(i)]->GetTransform().SetParent(&to.GetTransform());
+        owner[size_t(i)] = &to;
+    };
+
+    for (int i : {7, 0, 39, 20, 21, 13, 32}) {
+        move(i, split);
+        expectEachInItsBody("one at a time");
+    }
+    for (int i : {1, 38, 15, 16, 30, 2, 3, 33, 34}) move(i, split);
+    expectEachInItsBody("many at once");
+    for (int i : {5, 36, 9}) {
+        world.DestroyImmediate(pieces[size_t(i)]->Owner());
+        owner[size_t(i)] = nullptr;
+    }
+    for (int i : {39, 0, 16}) move(i, body);
+    expectEachInItsBody("some destroyed, some back");
+    Steps(1);
+    expectEachInItsBody("after a step");
+}

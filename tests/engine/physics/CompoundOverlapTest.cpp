@@ -188,3 +188,47 @@ TEST_P(CompoundOverlapFixture, ShapesOnAFaceTouchIt) {
         }
     }
 }
+
+// Asked together about a list of colliders, the boxes find what each finds alone with
+// OverlapBox, kept to the listed colliders and in the same order; whatever the list
+// holds (compound children, static colliders, triggers, other layers, repeats).
+TEST_P(CompoundOverlapFixture, BoxesAskedTogetherFindWhatEachFindsAloneAmongTheListed) {
+    std::vector<Collider*> everything =
+        Physics::OverlapSphere(root->Position(), 100, ALL_LAYERS, WITH_TRIGGERS);
+    ASSERT_GT(everything.size(), 10u);
+    std::vector<Collider*> everyOther;
+    for (size_t i = 0; i < everything.size(); i += 2) everyOther.push_back(everything[i]);
+    std::vector<Collider*> twiceReversed(everything.rbegin(), everything.rend());
+    twiceReversed.insert(twiceReversed.end(), everything.begin(), everything.end());
+
+    for (const std::vector<Collider*>* among : {&everything, &everyOther, &twiceReversed}) {
+        for (int mask : {ALL_LAYERS, WITHOUT_OTHER}) {
+            for (QueryTriggerInteraction triggers : {NO_TRIGGERS, WITH_TRIGGERS}) {
+                std::vector<OverlapBoxQuery> boxes;
+                std::vector<std::vector<Collider*>> alone;
+                for (const CompoundQuery& q : COMPOUND_QUERIES) {
+                    if (q.sphere)
+                        continue;
+                    CompoundQuery asked = q;
+                    asked.mask = mask;
+                    asked.triggers = triggers;
+                    std::vector<Collider*> found = Query(asked, false);
+                    std::erase_if(found, [&](Collider* c) {
+                        return std::find(among->begin(), among->end(), c) == among->end();
+                    });
+                    alone.push_back(found);
+                    boxes.push_back({root->TransformPoint(q.centre), q.half * placement.scale,
+                                     placement.rotation * q.turn});
+                }
+                OverlapLists together = Physics::OverlapBoxes(boxes, *among, mask, triggers);
+                ASSERT_EQ(together.Count(), boxes.size());
+                for (size_t i = 0; i < boxes.size(); ++i) {
+                    SCOPED_TRACE(testing::Message() << "box " << i << ", " << among->size()
+                                                    << " listed, mask " << mask);
+                    EXPECT_EQ(std::vector<Collider*>(together[i].begin(), together[i].end()),
+                              alone[i]);
+                }
+            }
+        }
+    }
+}

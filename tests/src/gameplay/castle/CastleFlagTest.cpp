@@ -61,3 +61,13 @@ TEST_F(CastleFlagTest, AClothWithOneSlotKeepsItAndSaysWhy) {
         LogLevel::Error,
         "Flag \"Flag\" needs a renderer with two material slots for its colour; it has 1"));
 }
+
+TEST_F(CastleFlagTest, TheSymbolShowsOnlyWithASprite) {
+    CastleFlag& flag = MakeFlag({pole, plain}, true);
+    symbol->SetEnabled(false);
+    flag.FlagSetup(gold, &lion);
+    EXPECT_TRUE(symbol->Enabled());
+    flag.FlagSetup(gold, nullptr);
+    EXPECT_EQ(symbol->GetSprite(), nullptr);
+    EXPECT_FALSE(symbol->Enabled()) << "a sprite renderer without a sprite draws a white square";
+}

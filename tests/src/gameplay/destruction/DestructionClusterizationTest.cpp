@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/physics/Physics.h"
 #include "gameplay/Layers.h"
 #include "gameplay/destruction/DestructionClusterization.h"
 #include "gameplay/destruction/RigidBodyUnitsDamager.h"
@@ -169,5 +175,151 @@ INSTANTIATE_TEST_SUITE_P(
                       MarginCase{"DiagonallyInside", {0.49f, 0.49f, 0.49f}, true},
                       MarginCase{"OutsideOnOneAxis", {0.49f, 0.51f, 0.49f}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Layouts regrouped both ways: by the search as it stands, and by one overlap query per
+// piece as the search reaches it. The groups, their order and the order within each
+// must be the same.
+struct PieceSpec {
+    Vector3 at;
+    Vector3 size{1};
+    Vector3 turn{0};  // degrees
+    int layer = 0;
+    bool trigger = false;
+    std::optional<Vector3> second = std::nullopt;  // the centre of a second collider on the piece
+};
+
+struct LayoutCase {
+    const char* name;
+    std::vector<PieceSpec> pieces = {};
+    std::vector<size_t> broken = {};  // broken off before regrouping, without regrouping
+    Vector3 rootTurn{0};
+    std::vector<Vector3> loose = {};  // static cubes that are no pieces
+};
+
+std::vector<PieceSpec> GridOfCubes(int columns, int rows, float gap = 0) {
+    std::vector<PieceSpec> pieces;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            pieces.push_back({.at = {float(column) * (1 + gap), float(row) * (1 + gap), 0}});
+    return pieces;
+}
+
+std::vector<size_t> ColumnOf(int column, int columns, int rows) {
+    std::vector<size_t> out;
+    for (int row = 0; row < rows; ++row) out.push_back(size_t(row * columns + column));
+    return out;
+}
+
+std::vector<size_t> Joined(std::vector<size_t> a, const std::vector<size_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const LayoutCase LAYOUTS[] = {
+    {.name = "WallWithABrokenColumnAndCorner",
+     .pieces = GridOfCubes(12, 4),
+     .broken = Joined(ColumnOf(5, 12, 4), {47})},
+    {.name = "TurnedWall",
+     .pieces = GridOfCubes(6, 3),
+     .broken = Joined(ColumnOf(2, 6, 3), ColumnOf(3, 6, 3)),
+     .rootTurn = Vector3(0, 30, 10)},
+    {.name = "WallTurnedAQuarter",
+     .pieces = GridOfCubes(6, 3),
+     .broken = ColumnOf(3, 6, 3),
+     .rootTurn = Vector3(0, 90, 0)},
+    {.name = "PiecesAsFarApartAsTheMarginReaches",
+     .pieces = GridOfCubes(5, 3, 0.5f),
+     .broken = ColumnOf(2, 5, 3)},
+    {.name = "UnevenTurnedPieces",
+     .pieces = {{.at = {0, 0, 0}, .size = {2, 0.5f, 1}, .turn = {0, 0, 20}},
+                {.at = {1.9f, 0.6f, 0}, .turn = {0, 45, 0}},
+                {.at = {3.4f, 1.4f, 0.3f}, .size = {0.5f, 2, 0.5f}, .turn = {30, 0, 0}},
+                {.at = {6, 0, 0}, .turn = {0, 0, 45}},
+                {.at = {7.2f, 0.5f, 0.4f}, .size = {1.5f, 0.3f, 0.3f}, .turn = {10, 20, 30}},
+                {.at = {-1.6f, 0, 0}, .size = {0.4f, 0.4f, 0.4f}}}},
+    {.name = "PiecesOnOtherLayersAndATriggerPiece",
+     .pieces = {{.at = {0, 0, 0}},
+                {.at = {1, 0, 0}, .layer = 5},
+                {.at = {2, 0, 0}, .trigger = true},
+                {.at = {3, 0, 0}},
+                {.at = {4, 0, 0}, .layer = IGNORE_RAYCAST_LAYER}}},
+    {.name = "ASecondColliderReachingAnotherGroup",
+     .pieces = {{.at = {0, 0, 0}, .second = Vector3(6, 0, 0)},
+                {.at = {10, 0, 0}},
+                {.at = {7, 0, 0}},
+                {.at = {1, 0, 0}}}},
+    {.name = "ALooseCubeBetweenTwoGroups",
+     .pieces = {{.at = {0, 0, 0}}, {.at = {4, 0, 0}}},
+     .loose = {{2, 0, 0}}},
+};
+
+using ObjectGroups = std::vector<std::vector<const engine::SceneObject*>>;
+
+ObjectGroups GroupsByOneQueryPerPiece(const DestructionBody& body) {
+    ObjectGroups groups;
+    std::set<const DestructionPiece*> reached;
+    for (const auto& seed : body.pieces) {
+        if (!reached.insert(seed.Get()).second)
+            continue;
+        groups.emplace_back();
+        std::deque<DestructionPiece*> open{seed.Get()};
+        while (!open.empty()) {
+            DestructionPiece* piece = open.front();
+            open.pop_front();
+            groups.back().push_back(&piece->Owner());
+            Vector3 half = piece->collider->GetBounds().extents +
+                           Vector3(DestructionClusterization::CONTACT_MARGIN);
+            for (engine::Collider* c :
+                 engine::Physics::OverlapBox(piece->GetTransform().Position(), half)) {
+                if (&c->Owner() == &piece->Owner())
+                    continue;
+                DestructionPiece* neighbour = body.GetPiece(c->Owner());
+                if (neighbour && neighbour->body == &body && reached.insert(neighbour).second)
+                    open.push_back(neighbour);
+            }
+        }
+    }
+    return groups;
+}
+
+class LayoutTest : public ClusterizationTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutTest, RegroupingFindsTheGroupsOfOneQueryPerPiece) {
+    const LayoutCase& layout = GetParam();
+    engine::SceneObject& root = Make("Layout");
+    root.GetTransform().SetRotation(engine::math::Euler(layout.rootTurn));
+    std::vector<engine::SceneObject*> cubes;
+    for (const PieceSpec& spec : layout.pieces) {
+        engine::SceneObject& cube =
+            Make("Piece " + std::to_string(cubes.size()), &root.GetTransform());
+        cube.SetLayer(spec.layer);
+        cube.GetTransform().SetLocalPosition(spec.at);
+        cube.GetTransform().SetLocalRotation(engine::math::Euler(spec.turn));
+        auto& box = cube.AddComponent<engine::BoxCollider>();
+        box.SetSize(spec.size);
+        box.SetIsTrigger(spec.trigger);
+        if (spec.second)
+            cube.AddComponent<engine::BoxCollider>().SetCenter(*spec.second);
+        cubes.push_back(&cube);
+    }
+    for (const Vector3& at : layout.loose)
+        Make("Loose").AddComponent<engine::BoxCollider>().GetTransform().SetPosition(at);
+    DestructionBody& body = BodyOn(root);
+    for (size_t i : layout.broken) body.BreakPiece(Piece(*cubes[i]));
+    engine::Physics::SyncTransforms();
+
+    const ObjectGroups expected = GroupsByOneQueryPerPiece(body);
+    std::vector<DestructionBody*> result = DestructionClusterization::Clusterize(body);
+    ObjectGroups found;
+    for (DestructionBody* b : result) {
+        found.emplace_back();
+        for (auto& piece : b->pieces) found.back().push_back(&piece->Owner());
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_GT(expected.size(), 1u) << "the layout falls apart";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutTest, ::testing::ValuesIn(LAYOUTS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
