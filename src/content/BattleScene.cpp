@@ -40,6 +40,7 @@
 #include "gameplay/side/PlayerController.h"
 #include "gameplay/start/ProposalManager.h"
 #include "graphics/Daylight.h"
+#include "graphics/SceneLighting.h"
 
 namespace Bowsiege {
 
@@ -248,7 +249,7 @@ void BuildBattleScene(Scene&, const BattleSceneOptions& options) {
     world.System<PhysicsWorld>();
     BattleAssets& assets = BattleAssets::Of(world);
 
-    AddDaylight(world);
+    AddDaylight(world).fogDepth = assets.desc.camera.hazeDepth;
     CameraController& camera = AddCameraRig(world, assets.desc.camera);
     assets.ground.AddGround(world);
     PlayerController& player = AddPlayerSide(world, assets);

@@ -20,6 +20,7 @@ BattleCameraDesc ReadCamera(engine::ContentObject& f) {
     c.farZoom = farZoom.Number({1, 1000}, c.farZoom);
     if (farZoom.Present() && c.farZoom < c.closeZoom)
         farZoom.Error("expected a distance at least closeZoom");
+    c.hazeDepth = f.Optional("hazeDepth").Number({1, 10000}, c.hazeDepth);
     c.gameplay = f.Required("gameplay").Record(ReadPose);
     c.menu = f.Required("menu").Record(ReadPose);
     return c;

@@ -19,6 +19,9 @@ struct BattleCameraDesc {
     float farClip = 600;
     float closeZoom = 55;
     float farZoom = 75;
+    // Distance from the camera at which the low haze reaches its full strength; the
+    // battle camera stands 55 to 170 away, so a short one would grey out the whole ground.
+    float hazeDepth = 300;
     CameraPoseDesc gameplay;
     CameraPoseDesc menu;
 };
@@ -50,7 +53,7 @@ struct BattleSceneDesc {
 
 inline constexpr const char* BATTLE_SCENE_FILE = "battle.json";
 
-// {"camera": {"fieldOfView", "farClip", "closeZoom", "farZoom",
+// {"camera": {"fieldOfView", "farClip", "closeZoom", "farZoom", "hazeDepth",
 //             "gameplay": {"offset": [x, y, z], "rotation": [x, y, z]}, "menu": {...}},
 //  "chest": {"size": [x, y, z], "height", "health", "body": "#RRGGBB", "bands": "#RRGGBB"},
 //  "levelUpEffect": {"color": "#RRGGBB", "count", "size", "speed", "lifetime"}}

@@ -9,7 +9,7 @@ namespace Bowsiege {
 
 using namespace engine;
 
-void AddDaylight(World& world) {
+SceneLighting& AddDaylight(World& world) {
     auto& lighting = world.CreateObject("Scene Lighting").AddComponent<SceneLighting>();
     lighting.shadowColor = colors::Hex("#6F7FB8");
     lighting.environmentColor = colors::Hex("#FFF3D6", 0.35f);
@@ -21,6 +21,7 @@ void AddDaylight(World& world) {
     SceneObject& sun = world.CreateObject("Sun");
     sun.GetTransform().SetRotation(math::LookRotation(Vector3(0.8f, -1.1f, 0.9f)));
     sun.AddComponent<Light>().SetIntensity(1.1f);
+    return lighting;
 }
 
 }  // namespace Bowsiege

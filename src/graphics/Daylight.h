@@ -6,8 +6,11 @@ class World;
 
 namespace Bowsiege {
 
+class SceneLighting;
+
 // The outdoor light of the battle and the sandboxes: the scene lighting of a bright
 // day (bluish shadows, warm ambient, pale haze) and a sun from the upper left.
-void AddDaylight(engine::World& world);
+// Returns the scene lighting, for a scene to fit the haze to its camera.
+SceneLighting& AddDaylight(engine::World& world);
 
 }  // namespace Bowsiege
