@@ -149,6 +149,8 @@ Trajectory& AddTrajectory(World& world, const char* name, SpriteRenderer& dot) {
 
 PlayerController& AddPlayerSide(World& world, BattleAssets& assets) {
     auto& side = world.CreateObject("Player Side").AddComponent<PlayerController>();
+    // Both sides wait for the level's first turn; enabled, a side would start its turn.
+    side.SetEnabled(false);
     side.SetTeam(0);
     side.trajectory = &AddTrajectory(world, "Trajectory", assets.dot);
     Trajectory& ghost = AddTrajectory(world, "Ghost Trajectory", assets.dot);
@@ -252,6 +254,7 @@ void BuildBattleScene(Scene&, const BattleSceneOptions& options) {
     assets.ground.AddGround(world);
     PlayerController& player = AddPlayerSide(world, assets);
     auto& enemy = world.CreateObject("Enemy Side").AddComponent<AIController>();
+    enemy.SetEnabled(false);
     enemy.playerSide = &player;
     AddSceneEnemyCastle(world, assets, enemy);
     ParticleSystem& levelUp = AddLevelUpEffect(world, assets.desc.levelUpEffect);
