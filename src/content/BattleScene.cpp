@@ -182,8 +182,7 @@ void AddSceneEnemyCastle(World& world, const BattleAssets& assets, AIController&
     const LevelFeature feature = CurrentFeature(assets.catalogue.Collection());
     if (feature != LevelFeature::Gold && feature != LevelFeature::Draka)
         return;
-    const CastleCollection* collection =
-        assets.castles.FindCollection(LevelFeatureName(feature));
+    const CastleCollection* collection = assets.castles.FindCollection(LevelFeatureName(feature));
     const Castle* prefab = collection ? collection->GetCastlePrefab(0) : nullptr;
     if (prefab)
         side.SetCastle(world.Instantiate(prefab->Owner()).GetComponent<Castle>());

@@ -8,13 +8,15 @@
 #include "BattleSceneFixture.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/tween/Tween.h"
-#include "framework/AnalyticsService.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "framework/AnalyticsService.h"
+#include "gameplay/building/BrickCutter.h"
 #include "gameplay/castle/Ground.h"
+#include "gameplay/destruction/Test.h"
 
 namespace {
 
@@ -61,8 +63,7 @@ TEST_P(LevelIndexTest, GroundEnemyRangeAndChestFollowTheLevelIndex) {
     const engine::Bounds span = segment->WorldBounds();
     EXPECT_GE(c.enemyRangeTo, span.Min().x);
     EXPECT_LE(c.enemyRangeFrom, span.Max().x);
-    EXPECT_FLOAT_EQ(level.GetAIController()->Castle()->GetTransform().Position().x,
-                    span.center.x);
+    EXPECT_FLOAT_EQ(level.GetAIController()->Castle()->GetTransform().Position().x, span.center.x);
     // The player's castle stands in -60..0.
     const engine::Bounds playerSpan = level.GetPlayerController()->CurrentSegment()->WorldBounds();
     EXPECT_GE(0, playerSpan.Min().x);
@@ -80,13 +81,12 @@ TEST_P(LevelIndexTest, GroundEnemyRangeAndChestFollowTheLevelIndex) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelIndexTest,
-                         ::testing::Values(LevelIndexCase{0, 0, 30, 70, false},
-                                           LevelIndexCase{2, 0, 40, 80, true},
-                                           LevelIndexCase{3, 1, 45, 85, false},
-                                           LevelIndexCase{20, 4, 130, 170, true},
-                                           LevelIndexCase{27, 4, 130, 170, false}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelIndexTest,
+    ::testing::Values(LevelIndexCase{0, 0, 30, 70, false}, LevelIndexCase{2, 0, 40, 80, true},
+                      LevelIndexCase{3, 1, 45, 85, false}, LevelIndexCase{20, 4, 130, 170, true},
+                      LevelIndexCase{27, 4, 130, 170, false}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.index); });
 
 struct EnemyCastleCase {
     int index;
@@ -106,16 +106,14 @@ TEST_P(LevelEnemyCastleTest, TheEnemyCastleCountsEarlierLevelsOfTheSameFeature) 
     EXPECT_EQ(level.EnemyCastleObject()->Name(), std::string(c.castle) + "(Clone)");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelEnemyCastleTest,
-                         ::testing::Values(EnemyCastleCase{0, "enemyPalisade"},
-                                           EnemyCastleCase{3, "enemyKeep"},
-                                           EnemyCastleCase{9, "bossBastion"},
-                                           EnemyCastleCase{2, "goldTreasury"},
-                                           EnemyCastleCase{5, "drakaLair"},
-                                           // The second loop: 18 Default levels came before.
-                                           EnemyCastleCase{33, "enemyPalisade"},
-                                           EnemyCastleCase{52, "enemyArsenal"}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelEnemyCastleTest,
+    ::testing::Values(EnemyCastleCase{0, "enemyPalisade"}, EnemyCastleCase{3, "enemyKeep"},
+                      EnemyCastleCase{9, "bossBastion"}, EnemyCastleCase{2, "goldTreasury"},
+                      EnemyCastleCase{5, "drakaLair"},
+                      // The second loop: 18 Default levels came before.
+                      EnemyCastleCase{33, "enemyPalisade"}, EnemyCastleCase{52, "enemyArsenal"}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.index); });
 
 TEST_F(LevelSetupTest, TheEnemyCastlesFlagsWearThePacksColour) {
     Level& level = LoadBattle(9);
@@ -149,6 +147,40 @@ TEST_F(LevelSetupTest, SpaceGivesAThousandCoinsOnlyWithTheDeveloperAids) {
     input.KeyUp(engine::KeyCode::Space);
     Frames(1);
     EXPECT_EQ(Info().Money(), 1007);
+}
+
+TEST_F(LevelSetupTest, TheDeveloperAidsKnockAPieceOutOfTheEnemyCastleAndCutABrick) {
+    BattleSceneOptions aids;
+    aids.developerAids = true;
+    RegisterBattleScene(world, aids);
+    Level& level = LoadBattle();
+    const Bowsiege::Test* test = world.FindObjectOfType<Bowsiege::Test>();
+    ASSERT_NE(test, nullptr);
+    ASSERT_TRUE(test->target);
+    EXPECT_EQ(test->target->Owner().GetComponentInParent<Castle>(),
+              level.GetAIController()->Castle());
+    EXPECT_NE(world.FindObjectOfType<BrickCutter>(), nullptr);
+
+    size_t standing = 0;
+    for (const auto& piece : test->target->pieces) standing += piece && !piece->broken ? 1 : 0;
+    Seconds(1);  // a body breaks only once it has settled
+    // Anchored pieces at the foot never break: a few presses.
+    auto& input = world.System<engine::InputSystem>();
+    for (int press = 0; press < 8; ++press) {
+        input.KeyDown(engine::KeyCode::Space);
+        Frames(1);
+        input.KeyUp(engine::KeyCode::Space);
+        Frames(1);
+    }
+    size_t after = 0;
+    for (const auto& piece : test->target->pieces) after += piece && !piece->broken ? 1 : 0;
+    EXPECT_LT(after, standing);
+    int cutBricks = 0;
+    world.VisitLoaded(false, [&](engine::SceneObject& o) {
+        cutBricks += o.Name() == "block" ? 1 : 0;
+        return true;
+    });
+    EXPECT_GT(cutBricks, 0);
 }
 
 TEST_F(LevelSetupTest, OpeningTheChestIsAnnounced) {
@@ -244,7 +276,8 @@ TEST_F(LevelSetupTest, ACastleUpgradeReplacesTheCastleWhereItStoodAndReseatsTheU
     ASSERT_NE(upgraded, old);
     EXPECT_EQ(upgraded->GetTransform().Position(), at);
     for (size_t i = 0; i < player.Units().size(); ++i)
-        EXPECT_EQ(player.Units()[i]->GetTransform().Position(), upgraded->SpawnPoints()[i].position);
+        EXPECT_EQ(player.Units()[i]->GetTransform().Position(),
+                  upgraded->SpawnPoints()[i].position);
     Frames(3);
     EXPECT_GT(upgraded->CastleBounds().extents.x, 0) << "framed a physics step later";
 }
@@ -302,8 +335,8 @@ TEST_F(LevelSetupTest, PauseAndResumeWriteTheProgressOnlyDuringALevel) {
     EXPECT_NEAR(Info().SavedGameTime(), sinceLoad, 1e-3f);
     EXPECT_FLOAT_EQ(Info().SavedProgress(), level.GetProgress());
     EXPECT_GT(Info().SavedProgress(), 0);
-    const float levelTime = float(engine::Time::GameTime() -
-                                  Vantrel::AnalyticsService::Instance().LevelStartTime());
+    const float levelTime =
+        float(engine::Time::GameTime() - Vantrel::AnalyticsService::Instance().LevelStartTime());
     EXPECT_NEAR(Info().SavedLevelTime(), levelTime, 1e-3f);
     world.SetApplicationPaused(false);
     EXPECT_NEAR(Info().SavedGameTime(), 2 * sinceLoad, 1e-3f) << "each adds the whole time";
