@@ -39,6 +39,7 @@
 #include "gameplay/side/BombsAbility.h"
 #include "gameplay/side/PlayerController.h"
 #include "gameplay/start/ProposalManager.h"
+#include "gameplay_ui/BattleInterface.h"
 #include "graphics/Daylight.h"
 #include "graphics/SceneLighting.h"
 
@@ -274,6 +275,9 @@ void BuildBattleScene(Scene&, const BattleSceneOptions& options) {
     level.debugKeys = options.developerAids;
     world.CreateObject("Level Controller").AddComponent<LevelController>().levelCollection =
         &assets.catalogue.Collection();
+
+    // After the level, which the interface's controller finds when the scene wakes.
+    AddBattleInterface(world);
 
     if (options.developerAids) {
         world.CreateObject("Castle Test").AddComponent<EnemyCastleTest>().side = &enemy;

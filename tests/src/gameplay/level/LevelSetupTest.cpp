@@ -298,6 +298,7 @@ TEST_F(LevelSetupTest, AGearUpgradeSwellsEveryUnitOnePerFrame) {
 
 TEST_F(LevelSetupTest, AnEnemyKillPaysFiveCoinsAtOnceEvenWhenTheBattleIsLost) {
     Info().SetMoney(100);
+    Info().SetStartMoneyGiven(1);  // the menu's one-time grant is not counted here
     Level& level = LoadBattle();
     Kill(*level.GetAIController()->Units().front());
     EXPECT_EQ(Info().Money(), 105);

@@ -1,0 +1,12 @@
+#include "gameplay_ui/UILoseScreen.h"
+
+#include "gameplay/level/LevelController.h"
+
+namespace Bowsiege {
+
+void UILoseScreen::Restart() {
+    if (LevelController* controller = LevelController::Instance())
+        controller->NewLevelScene();
+}
+
+}  // namespace Bowsiege
