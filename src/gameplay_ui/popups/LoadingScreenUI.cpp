@@ -69,6 +69,7 @@ const Color HORIZON = colors::Hex("#E6F6FF");
 const Color GRASS = colors::Hex("#7BC86C");
 const Color EARTH = colors::Hex("#A9784F");
 constexpr float GROUND_SHARE = 0.24f;
+constexpr int SKY_BANDS = 24;
 constexpr float GRASS_HEIGHT = 60;
 constexpr Vector2 BAR_SIZE{760, 70};
 
@@ -91,9 +92,14 @@ LoadingScreenUI& BuildLoadingScreen(World& world) {
     RectTransform& screen = CreateUiObject("Loading Screen", canvas);
     screen.Stretch();
 
-    // The sky fades to the horizon in two bands; the ground is grass over earth.
-    Band(screen, "Sky", Vector2(0, 0.55f), Vector2(1, 1), SKY);
-    Band(screen, "Horizon", Vector2(0, GROUND_SHARE), Vector2(1, 0.55f), HORIZON);
+    // The sky fades from its top colour to the horizon in narrow bands; the ground is grass over
+    // earth.
+    for (int band = 0; band < SKY_BANDS; ++band) {
+        float from = GROUND_SHARE + (1 - GROUND_SHARE) * float(band) / SKY_BANDS;
+        float to = GROUND_SHARE + (1 - GROUND_SHARE) * float(band + 1) / SKY_BANDS;
+        Color color = glm::mix(HORIZON, SKY, float(band) / float(SKY_BANDS - 1));
+        Band(screen, "Sky", Vector2(0, from), Vector2(1, to), color);
+    }
     Image& earth = Band(screen, "Earth", Vector2(0, 0), Vector2(1, GROUND_SHARE), EARTH);
     RectTransform& grass = CreateUiObject("Grass", *RectTransform::Of(earth.Owner()));
     grass.SetAnchors(Vector2(0, 1), Vector2(1, 1));

@@ -19,6 +19,7 @@ const Color GOLD = colors::Hex("#F2C230");
 const Color LINK_BLUE = colors::Hex("#2F68C0");
 constexpr int BODY_SIZE = 46;
 constexpr Vector2 WIDE_BUTTON{520, 160};
+constexpr Vector2 LINK_BUTTON{390, 110};
 constexpr int STARS = 5;
 constexpr float STAR_SIZE = 140;
 constexpr float STAR_GAP = 10;
@@ -44,6 +45,27 @@ void RewardPicture(RectTransform& panel, const char* picture, Vector2 anchor, fl
     Picture(panel, picture, anchor, Vector2(size));
 }
 
+// A web link: blue words on an outlined cream button, so it reads as one on the panel.
+Button& LinkButton(RectTransform& panel, const std::string& text, Vector2 anchor) {
+    Button& button = RaisedButton(panel, text, "", UiLook::Cream(), anchor, LINK_BUTTON);
+    Image& face = *button.Owner().GetComponent<Image>();
+    UiLook::StylePanel(face);
+    Label(*RectTransform::Of(button.Owner()), "Label", text, 40, Vector2(0.5f, 0.5f), LINK_BUTTON)
+        .SetColor(LINK_BLUE);
+    return button;
+}
+
+// Green while it can be pressed, grey until then.
+void StyleWaitingButton(Button& button) {
+    button.Owner().GetComponent<Image>()->SetColor(Vector4(1));
+    ColorBlock tints;
+    tints.normalColor = UiLook::Green();
+    tints.highlightedColor = UiLook::Green() * Vector4(0.96f, 0.96f, 0.96f, 1);
+    tints.pressedColor = UiLook::Green() * Vector4(0.8f, 0.8f, 0.8f, 1);
+    tints.disabledColor = UiLook::Grey();
+    button.SetColors(tints);
+}
+
 }  // namespace
 
 UIChestPopup& BuildChestPopupTemplate(World& world) {
@@ -54,8 +76,8 @@ UIChestPopup& BuildChestPopupTemplate(World& world) {
           Vector2(760, 70));
     Picture(panel, "bomb", Vector2(0.44f, 0.25f), Vector2(90));
     Label(panel, "Amount", "+1", 64, Vector2(0.56f, 0.25f), Vector2(120, 90));
-    Button& claim = RaisedButton(panel, "Claim", "Claim", UiLook::Green(), Vector2(0.5f, 0.1f),
-                                 WIDE_BUTTON);
+    Button& claim =
+        RaisedButton(panel, "Claim", "Claim", UiLook::Green(), Vector2(0.5f, 0.1f), WIDE_BUTTON);
     auto& popup = panel.Owner().AddComponent<UIChestPopup>();
     claim.onClick.AddPersistentListener(popup, &UIChestPopup::Remove);
     return popup;
@@ -67,8 +89,8 @@ UIBombPopup& BuildBombPopupTemplate(World& world) {
     RewardPicture(panel, "bomb", Vector2(0.5f, 0.6f), 300);
     Label(panel, "Offer", "Watch a video to get a bomb", BODY_SIZE, Vector2(0.5f, 0.3f),
           Vector2(760, 70));
-    Button& watch = RaisedButton(panel, "Watch", "", UiLook::Orange(), Vector2(0.5f, 0.12f),
-                                 WIDE_BUTTON);
+    Button& watch =
+        RaisedButton(panel, "Watch", "", UiLook::Orange(), Vector2(0.5f, 0.12f), WIDE_BUTTON);
     RectTransform& watchRect = *RectTransform::Of(watch.Owner());
     Picture(watchRect, "video", Vector2(0.22f, 0.54f), Vector2(96));
     BrightLabel(watchRect, "Label", "Watch", 60, Vector2(0.6f, 0.54f), Vector2(300, 120));
@@ -98,8 +120,9 @@ UIRateUsPopup& BuildRateUsPopupTemplate(World& world) {
         button.SetTargetGraphic(&star);
         popup.starButtons.emplace_back(&button);
     }
-    Button& rate = RaisedButton(panel, "Rate", "Rate", UiLook::Green(), Vector2(0.5f, 0.15f),
-                                WIDE_BUTTON);
+    Button& rate =
+        RaisedButton(panel, "Rate", "Rate", UiLook::Green(), Vector2(0.5f, 0.15f), WIDE_BUTTON);
+    StyleWaitingButton(rate);
     popup.rateButton = Ref<Button>(&rate);
     Button& close = CloseButton(panel);
     rate.onClick.AddPersistentListener(popup, &UIRateUsPopup::OnRate);
@@ -108,25 +131,17 @@ UIRateUsPopup& BuildRateUsPopupTemplate(World& world) {
 }
 
 UIGDPRPopup& BuildGDPRPopupTemplate(World& world) {
-    RectTransform& panel = Panel(world, "GDPR Popup", Vector2(920, 1080));
+    RectTransform& panel = Panel(world, "GDPR Popup", Vector2(920, 960));
     Ribbon(panel, "Your privacy", RIBBON_BLUE);
     Label(panel, "Body",
           "We and our ad partners use data from your device to show you ads that suit you. "
           "Tap Accept to agree to personalised ads, as our Privacy Policy and Terms of Use "
           "explain.",
-          42, Vector2(0.5f, 0.6f), Vector2(800, 460));
-    Button& privacy = RaisedButton(panel, "Privacy Policy", "", UiLook::Cream(),
-                                   Vector2(0.27f, 0.27f), Vector2(390, 110));
-    Label(*RectTransform::Of(privacy.Owner()), "Label", "Privacy Policy", 40,
-          Vector2(0.5f, 0.55f), Vector2(390, 100))
-        .SetColor(LINK_BLUE);
-    Button& terms = RaisedButton(panel, "Terms of Use", "", UiLook::Cream(), Vector2(0.73f, 0.27f),
-                                 Vector2(390, 110));
-    Label(*RectTransform::Of(terms.Owner()), "Label", "Terms of Use", 40, Vector2(0.5f, 0.55f),
-          Vector2(390, 100))
-        .SetColor(LINK_BLUE);
-    Button& accept = RaisedButton(panel, "Accept", "Accept", UiLook::Green(), Vector2(0.5f, 0.1f),
-                                  WIDE_BUTTON);
+          44, Vector2(0.5f, 0.6f), Vector2(800, 420));
+    Button& privacy = LinkButton(panel, "Privacy Policy", Vector2(0.27f, 0.31f));
+    Button& terms = LinkButton(panel, "Terms of Use", Vector2(0.73f, 0.31f));
+    Button& accept =
+        RaisedButton(panel, "Accept", "Accept", UiLook::Green(), Vector2(0.5f, 0.12f), WIDE_BUTTON);
     auto& popup = panel.Owner().AddComponent<UIGDPRPopup>();
     privacy.onClick.AddPersistentListener(popup, &UIGDPRPopup::OpenPrivacyLink);
     terms.onClick.AddPersistentListener(popup, &UIGDPRPopup::OpenTermsLink);

@@ -62,8 +62,8 @@ Text& Label(RectTransform& parent, const std::string& name, const std::string& t
     return label;
 }
 
-Text& BrightLabel(RectTransform& parent, const std::string& name, const std::string& text,
-                  int size, Vector2 anchor, Vector2 box) {
+Text& BrightLabel(RectTransform& parent, const std::string& name, const std::string& text, int size,
+                  Vector2 anchor, Vector2 box) {
     Text& label = Label(parent, name, text, size, anchor, box);
     label.SetColor(colors::WHITE);
     label.SetOutline(UiLook::Outline(), LETTER_OUTLINE);

@@ -24,9 +24,8 @@ namespace Bowsiege::popup_widgets {
 engine::RectTransform& Panel(engine::World& world, const std::string& name, engine::Vector2 size);
 // A coloured ribbon across the panel's top edge carrying the title.
 void Ribbon(engine::RectTransform& panel, const std::string& title, engine::Color color);
-engine::Text& Label(engine::RectTransform& parent, const std::string& name,
-                    const std::string& text, int size, engine::Vector2 anchor,
-                    engine::Vector2 box);
+engine::Text& Label(engine::RectTransform& parent, const std::string& name, const std::string& text,
+                    int size, engine::Vector2 anchor, engine::Vector2 box);
 // White letters with a dark outline, for coloured ground.
 engine::Text& BrightLabel(engine::RectTransform& parent, const std::string& name,
                           const std::string& text, int size, engine::Vector2 anchor,

@@ -14,7 +14,8 @@ void UIPopup::GrowIn(float seconds) {
 
 void UIPopup::PopIn() {
     GetTransform().SetLocalScale(Vector3(0));
-    TweenScale(GetTransform(), 1.0f, POP_SECONDS)->SetEase(Ease::OutElastic, POP_AMPLITUDE, POP_PERIOD);
+    TweenScale(GetTransform(), 1.0f, POP_SECONDS)
+        ->SetEase(Ease::OutElastic, POP_AMPLITUDE, POP_PERIOD);
 }
 
 bool UIPopup::ShrinkAway(float seconds, Ease ease, std::function<void()> then) {

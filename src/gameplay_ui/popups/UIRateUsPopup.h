@@ -22,7 +22,7 @@ public:
     // In order; five are expected, since a score of 5 opens the store page.
     std::vector<engine::Ref<engine::Button>> starButtons;
     engine::Vector4 starActiveColor{1, 1, 1, 1};
-    engine::Vector4 startInactiveColor{0.35f, 0.3f, 0.27f, 1};
+    engine::Vector4 startInactiveColor{0.55f, 0.52f, 0.5f, 0.55f};
     engine::Ref<engine::Button> rateButton;
     // 0 until a star is pressed.
     int starsScore = 0;

@@ -19,6 +19,7 @@ const Vector2 PULL_TO{-120, -200};
 constexpr float PULL_SECONDS = 1.2f;
 constexpr float FINGER_SIZE = 120;
 constexpr Vector2 BOMB_HINT_SIZE{420, 200};
+constexpr float BOMB_HINT_GAP = 24;
 
 // Loops the finger along its pull for as long as the hint is shown.
 class DragFinger final : public Cloneable<DragFinger> {
@@ -81,19 +82,24 @@ RectTransform& AimHint(RectTransform& screen) {
 }
 
 Image& BombHint(RectTransform& screen, const RectTransform* bombButton) {
-    RectTransform& hint = CreateUiObject("Ability Tutorial", screen);
-    if (bombButton) {
-        // Just above the button, wherever the HUD put it.
-        Rect r = bombButton->ScreenRect();
-        Vector2 local;
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(
-            screen, Vector2(r.Center().x, r.Max().y), nullptr, local);
-        hint.SetAnchoredPosition(local + Vector2(0, BOMB_HINT_SIZE.y / 2 + 20));
+    RectTransform* parent = bombButton ? bombButton->ParentRect() : nullptr;
+    RectTransform& hint = CreateUiObject("Ability Tutorial", parent ? *parent : screen);
+    hint.SetSizeDelta(BOMB_HINT_SIZE);
+    if (parent) {
+        // Just above the button, lined up with its outer side so that it stays on the screen.
+        bool rightHalf = bombButton->AnchorMin().x > 0.5f;
+        hint.SetAnchors(bombButton->AnchorMin(), bombButton->AnchorMax());
+        hint.SetPivot(Vector2(rightHalf ? 1.0f : 0.0f, 0));
+        Vector2 size = bombButton->Size();
+        Vector2 pivot = bombButton->Pivot();
+        float side = rightHalf ? (1 - pivot.x) * size.x : -pivot.x * size.x;
+        hint.SetAnchoredPosition(bombButton->AnchoredPosition() +
+                                 Vector2(side, (1 - pivot.y) * size.y + BOMB_HINT_GAP));
     } else {
         hint.SetAnchors(Vector2(1, 0), Vector2(1, 0));
-        hint.SetAnchoredPosition(Vector2(-BOMB_HINT_SIZE.x / 2 - 40, 420));
+        hint.SetPivot(Vector2(1, 0));
+        hint.SetAnchoredPosition(Vector2(-40, 320));
     }
-    hint.SetSizeDelta(BOMB_HINT_SIZE);
     Image& bubble = hint.Owner().AddComponent<Image>();
     UiLook::StylePanel(bubble);
     bubble.SetRaycastTarget(false);

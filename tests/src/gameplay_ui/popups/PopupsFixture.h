@@ -122,8 +122,7 @@ protected:
 
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
-        for (const ReportedEvent& e : events)
-            names.push_back(e.name);
+        for (const ReportedEvent& e : events) names.push_back(e.name);
         return names;
     }
 };
