@@ -5,6 +5,7 @@
 #include "framework/PlayerInfo.h"
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/ads/LocalAdNetwork.h"
+#include "gameplay/side/PlayerController.h"
 #include "gameplay/start/ProposalManager.h"
 #include "gameplay_ui/popups/PopupTemplates.h"
 #include "src/gameplay_ui/popups/PopupsFixture.h"
@@ -114,6 +115,30 @@ TEST_F(BattlePopups, ThePopupsThatOfferBombsHoldTheTurnsUntilTheyAreRemoved) {
         Seconds(0.4);
         EXPECT_EQ(closes, 1);
     }
+}
+
+TEST_F(BattlePopups, AVolleyEndsButTheTurnWaitsForTheOpenChestPopupThenOneSecond) {
+    level->StartLevel();
+    Seconds(3.5);
+    ASSERT_EQ(level->Turn(), TurnSide::Player);
+    int turnEnds = 0;
+    level->OnTurnEnd += [&turnEnds](TurnSide) { ++turnEnds; };
+    UIChestPopup& popup = Open(PopupTemplates::Of(world).chest);
+    popup.Show([this] { ++closes; });
+
+    PlayerController& player = *level->GetPlayerController();
+    player.OnBeginDrag(engine::Vector2(600, 900));
+    player.OnDrag(engine::Vector2(300, 500));
+    player.OnEndDrag(engine::Vector2(300, 500));
+    Seconds(15);  // a volley ends within 10 seconds
+    EXPECT_EQ(turnEnds, 0);
+    EXPECT_EQ(level->Turn(), TurnSide::Player);
+
+    Press(ButtonNamed(popup, "Claim"));
+    Seconds(0.8);
+    EXPECT_EQ(turnEnds, 0);
+    Seconds(0.4);
+    EXPECT_EQ(turnEnds, 1);
 }
 
 TEST_F(BattlePopups, TheBombOfferCountsEveryWatchPressOfTheBattle) {
