@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "framework/ads/AdvertisementManager.h"
 #include "gameplay/start/Loader.h"
+#include "gameplay_ui/popups/LoadingScreenUI.h"
 
 namespace Vantrel {
 
@@ -11,6 +12,9 @@ void BuildStartupScene(engine::Scene&) {
     if (!AdvertisementManager::Instance())
         world.CreateObject("AdvertisementManager").AddComponent<AdvertisementManager>();
     world.CreateObject("Loader").AddComponent<Loader>();
+
+    // The loading screen comes after both: it subscribes to their consent requests.
+    Bowsiege::BuildLoadingScreen(world);
 }
 
 }  // namespace Vantrel
