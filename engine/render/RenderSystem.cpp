@@ -239,32 +239,51 @@ void RenderSystem::PumpEvents() {
     while (window_->PollEvent(e)) {
         if (e.type == SDL_QUIT)
             world_.Quit();
-        if (e.type == SDL_WINDOWEVENT) {
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    if (!paused_) {
-                        paused_ = true;
-                        world_.SetApplicationPaused(true);
-                    }
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    if (paused_) {
-                        paused_ = false;
-                        world_.SetApplicationPaused(false);
-                    }
-                    break;
-                default:
-                    break;
-            }
-        }
+        if (e.type == SDL_WINDOWEVENT)
+            HandleWindowEvent(e);
         if (eventHandler_)
             eventHandler_(e);
     }
     window_->DrawableSize(width_, height_);
+}
+
+void RenderSystem::HandleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            world_.Quit();
+            return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            break;
+        default:
+            return;
+    }
+    world_.SetSuspended(minimised_);
+    world_.SetFrameRateCap(focused_ && !minimised_ ? 0 : BACKGROUND_FRAME_RATE);
+    bool paused = minimised_ || !focused_;
+    if (paused != paused_) {
+        paused_ = paused;
+        world_.SetApplicationPaused(paused);
+    }
+}
+
+void RenderSystem::WaitWhileSuspended() {
+    if (!window_)
+        return;
+    window_->WaitForEvent(SUSPENDED_WAIT_MS);
+    PumpEvents();
 }
 
 void RenderSystem::Render() {
@@ -288,6 +307,10 @@ void RenderSystem::Advance() {
 }
 
 void RenderSystem::Present() {
+    // Minimised during this frame's events: nothing is seen, so nothing is drawn.
+    if (world_.Suspended())
+        return;
+    ++presentedFrames_;
     BuildFrame();
     DrawFrame();
     ShowFrame();

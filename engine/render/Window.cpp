@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/render/DisplayLoss.h"
 
 namespace engine {
 
@@ -42,6 +43,7 @@ bool InitVideo(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    DisplayLoss::Watch();
     ready = true;
     return true;
 }
@@ -92,6 +94,10 @@ void Window::Swap() {
 
 bool Window::PollEvent(SDL_Event& event) {
     return SDL_PollEvent(&event) != 0;
+}
+
+bool Window::WaitForEvent(int timeoutMilliseconds) {
+    return SDL_WaitEventTimeout(nullptr, timeoutMilliseconds) != 0;
 }
 
 std::string Window::VideoDriver() const {
