@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DisplayLoss.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -237,12 +238,16 @@ void RenderSystem::PumpEvents() {
         return;
     SDL_Event e;
     while (window_->PollEvent(e)) {
-        if (e.type == SDL_QUIT)
+        if (e.type == SDL_QUIT || DisplayLoss::WindowLost(e))
             world_.Quit();
         if (e.type == SDL_WINDOWEVENT)
             HandleWindowEvent(e);
         if (eventHandler_)
             eventHandler_(e);
+    }
+    if (DisplayLoss::WindowLost()) {
+        world_.Quit();
+        return;  // nothing more is asked of a window that is gone
     }
     window_->DrawableSize(width_, height_);
 }
@@ -307,8 +312,9 @@ void RenderSystem::Advance() {
 }
 
 void RenderSystem::Present() {
-    // Minimised during this frame's events: nothing is seen, so nothing is drawn.
-    if (world_.Suspended())
+    // Minimised during this frame's events: nothing is seen, so nothing is
+    // drawn; and nothing can be drawn into a window that is gone.
+    if (world_.Suspended() || DisplayLoss::WindowLost())
         return;
     ++presentedFrames_;
     BuildFrame();

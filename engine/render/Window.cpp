@@ -43,7 +43,6 @@ bool InitVideo(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    DisplayLoss::Watch();
     ready = true;
     return true;
 }
@@ -73,11 +72,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    DisplayLoss::Watch(w->window_);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     return w;
 }
 
 Window::~Window() {
+    // The X server freed a window destroyed from outside, and SDL would wait
+    // for it to be unmapped, forever.
+    if (DisplayLoss::WindowLost())
+        return;
     if (context_)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_)
