@@ -22,7 +22,9 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/StoreFile.h"
+#include "engine/render/DisplayLoss.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/BackNavigation.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/AnalyticsBackends.h"
 #include "framework/AnalyticsService.h"
@@ -64,6 +66,8 @@ bool OpenWindow(engine::World& world) {
     input.SetScreenSize(render.ScreenWidth(), render.ScreenHeight());
     render.SetEventHandler([&input](const SDL_Event& e) { input.HandleEvent(e); });
     render.SetUiDrawData(&world.System<engine::UiSystem>().DrawData());
+    // Escape and a phone's back button: popups and screens register here.
+    world.System<engine::BackNavigation>();
     // Paced to 60 frames a second unless a scene asks for another rate.
     engine::Time::SetTargetFrameRate(60);
     return true;
@@ -92,6 +96,11 @@ int Run(const Options& options) {
     engine::Preferences::Install(&store);
     auto& analytics = Vantrel::AnalyticsService::Instance();
     analytics.SetSdk(std::move(sdk));
+    // A lost display ends the game as a closed window does, saving first.
+    engine::DisplayLoss::SetCloseActions([] {
+        Vantrel::AnalyticsService::Instance().SetSdk(nullptr);
+        engine::Preferences::Flush();
+    });
 
     const uint32_t seed = options.seed.value_or(
         uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -117,7 +126,10 @@ int Run(const Options& options) {
         if (ok)
             engine::Log::Info("Screenshot written to " + options.screenshot);
     }
+    engine::DisplayLoss::SetCloseActions(nullptr);
     analytics.SetSdk(nullptr);  // sends what is still buffered
+    // Closing the window or quitting keeps what the game holds in memory.
+    store.Flush();
     engine::Preferences::Install(nullptr);
     return ok ? 0 : 1;
 }

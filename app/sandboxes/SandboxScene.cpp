@@ -166,10 +166,13 @@ void BuildWorld(World& world, Transform*& ball) {
     rig = Ref<Vantrel::ThirdPersonCamera>(&thirdPerson);
 }
 
+// The joystick's base, across, in interface units.
+constexpr float JOYSTICK_BASE = 320;
+
 void BuildInterface(World& world, Transform& ball) {
     RectTransform& canvas = CreateUiObject("Canvas");
     canvas.Owner().AddComponent<Canvas>();
-    canvas.Owner().AddComponent<CanvasScaler>();
+    auto& scaler = canvas.Owner().AddComponent<CanvasScaler>();
 
     // The drag panel covers the screen and catches the finger.
     RectTransform& panelRect = CreateUiObject("Drag Panel", canvas);
@@ -183,7 +186,7 @@ void BuildInterface(World& world, Transform& ball) {
     area.Stretch();
     RectTransform& base = CreateUiObject("Background", area);
     base.SetAnchors(Vector2(0), Vector2(0));
-    base.SetSizeDelta(Vector2(320));
+    base.SetSizeDelta(Vector2(JOYSTICK_BASE));
     auto& baseImage = base.Owner().AddComponent<Image>();
     baseImage.SetSprite(UiLook::Circle());
     baseImage.SetColor(colors::Hex("#4A2F1B", 0.35f));
@@ -194,7 +197,11 @@ void BuildInterface(World& world, Transform& ball) {
     knobImage.SetSprite(UiLook::Circle());
     knobImage.SetColor(colors::Hex("#FFF6E5"));
     knobImage.SetRaycastTarget(false);
-    area.Owner().AddComponent<Vantrel::FloatingJoystick>(&base, &knob);
+    auto& joystick = area.Owner().AddComponent<Vantrel::FloatingJoystick>(&base, &knob);
+    // The panel measures a drag in screen widths and the canvas scales with the
+    // width, so this puts the knob on the base's edge once the finger has moved
+    // by the base's radius, whatever the window's size.
+    joystick.sensifity = JOYSTICK_BASE * 0.5f / scaler.ReferenceResolution().x;
 
     // The debug menu, in the top-left corner above everything else.
     RectTransform& menuRect = CreateUiObject("Debug Menu", canvas);

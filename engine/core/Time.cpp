@@ -23,6 +23,7 @@ public:
         last_ = now;
         return dt;
     }
+    void Restart() override { last_ = std::chrono::steady_clock::now(); }
 
 private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();

@@ -12,6 +12,9 @@ public:
     virtual ~Clock() = default;
     // Waits for the next frame if the clock paces frames; returns its real length in seconds.
     virtual double NextFrame(int targetFrameRate) = 0;
+    // Forgets the time since the last frame, so that a pause is not measured
+    // into the next one.
+    virtual void Restart() {}
 };
 
 std::unique_ptr<Clock> MakeRealClock();

@@ -56,8 +56,17 @@ bool World::HasCurrent() { return current != nullptr; }
 // ---- frame -------------------------------------------------------------------
 
 void World::Frame() {
+    if (suspended_) {
+        ForEachSystem([](WorldSystem& s) { s.WaitWhileSuspended(); });
+        clock_->Restart();
+        if (suspended_)
+            return;
+    }
     TimeState& t = time_;
-    double real = clock_->NextFrame(t.targetFrameRate);
+    int rate = t.targetFrameRate;
+    if (frameRateCap_ > 0 && (rate <= 0 || rate > frameRateCap_))
+        rate = frameRateCap_;
+    double real = clock_->NextFrame(rate);
     ++t.frameCount;
     t.realtimeSinceStartup += real;
     t.unscaledDeltaTime = float(real);

@@ -32,6 +32,9 @@ public:
     virtual void Render() {}
     // After every system's Render: draw and show what the frame produced.
     virtual void Present() {}
+    // Instead of a frame while the world is suspended: block until something
+    // may have changed (the window layer waits for window events here).
+    virtual void WaitWhileSuspended() {}
 };
 
 // The objects, scenes, clocks and systems of one running game. The latest
@@ -144,6 +147,15 @@ public:
 
     // Application lifecycle.
     void SetApplicationPaused(bool paused);
+    // Suspended (the window minimised), a frame runs no game code and draws
+    // nothing: it only lets the systems wait, and the time spent so is not
+    // game time, so the game resumes where it stopped.
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    bool Suspended() const { return suspended_; }
+    // Frames a second at most, whatever the target rate (0: no cap); the
+    // window layer caps a game whose window has lost the focus.
+    void SetFrameRateCap(int fps) { frameRateCap_ = fps; }
+    int FrameRateCap() const { return frameRateCap_; }
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
@@ -263,6 +275,8 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
     bool quitRequested_ = false;
+    bool suspended_ = false;
+    int frameRateCap_ = 0;
 };
 
 // Shorthands for the current world.

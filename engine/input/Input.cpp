@@ -135,8 +135,14 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
                 PointerUp(MOUSE_POINTER_ID, fromWindow(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEWHEEL:
-            if (e.wheel.which != SDL_TOUCH_MOUSEID)
-                Scroll(Vector2(float(e.wheel.x), float(e.wheel.y)));
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                // The wheel acts where the mouse is, even before it has moved in the window.
+                PointerMove(MOUSE_POINTER_ID,
+                            fromWindow(float(e.wheel.mouseX), float(e.wheel.mouseY)));
+                // Fractions of a turn come from touchpads; "natural" scrolling is undone.
+                float way = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                Scroll(Vector2(e.wheel.preciseX, e.wheel.preciseY) * way);
+            }
             break;
         case SDL_FINGERDOWN:
             PointerDown(FingerId(int64_t(e.tfinger.fingerId), true),

@@ -20,6 +20,7 @@ enum class KeyCode : int32_t {
     Return = 13,
     Escape = 27,
     Space = 32,
+    BackQuote = '`',
     Alpha0 = '0',
     Alpha1,
     Alpha2,
@@ -74,6 +75,8 @@ enum class KeyCode : int32_t {
     Down = 0x40000051,
     Up = 0x40000052,
     LeftShift = 0x400000E1,
+    // A phone's back button.
+    Back = 0x4000010E,
 };
 
 // The mouse is one finger with this id; touch fingers get small ids from 0 up.
@@ -127,6 +130,7 @@ public:
     bool GetKeyUp(KeyCode key) const { return frame_.up.count(int32_t(key)) > 0; }
     const std::vector<Pointer>& Pointers() const { return frame_.pointers; }
     const Pointer* FindPointer(int id) const;
+    // Turns of the wheel this frame: +y away from the user, +x to the right.
     Vector2 ScrollDelta() const { return frame_.scroll; }
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }

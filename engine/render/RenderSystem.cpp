@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DisplayLoss.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -237,34 +238,57 @@ void RenderSystem::PumpEvents() {
         return;
     SDL_Event e;
     while (window_->PollEvent(e)) {
-        if (e.type == SDL_QUIT)
+        if (e.type == SDL_QUIT || DisplayLoss::WindowLost(e))
             world_.Quit();
-        if (e.type == SDL_WINDOWEVENT) {
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    if (!paused_) {
-                        paused_ = true;
-                        world_.SetApplicationPaused(true);
-                    }
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    if (paused_) {
-                        paused_ = false;
-                        world_.SetApplicationPaused(false);
-                    }
-                    break;
-                default:
-                    break;
-            }
-        }
+        if (e.type == SDL_WINDOWEVENT)
+            HandleWindowEvent(e);
         if (eventHandler_)
             eventHandler_(e);
     }
+    if (DisplayLoss::WindowLost()) {
+        world_.Quit();
+        return;  // nothing more is asked of a window that is gone
+    }
     window_->DrawableSize(width_, height_);
+}
+
+void RenderSystem::HandleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            world_.Quit();
+            return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            break;
+        default:
+            return;
+    }
+    world_.SetSuspended(minimised_);
+    world_.SetFrameRateCap(focused_ && !minimised_ ? 0 : BACKGROUND_FRAME_RATE);
+    bool paused = minimised_ || !focused_;
+    if (paused != paused_) {
+        paused_ = paused;
+        world_.SetApplicationPaused(paused);
+    }
+}
+
+void RenderSystem::WaitWhileSuspended() {
+    if (!window_)
+        return;
+    window_->WaitForEvent(SUSPENDED_WAIT_MS);
+    PumpEvents();
 }
 
 void RenderSystem::Render() {
@@ -288,6 +312,11 @@ void RenderSystem::Advance() {
 }
 
 void RenderSystem::Present() {
+    // Minimised during this frame's events: nothing is seen, so nothing is
+    // drawn; and nothing can be drawn into a window that is gone.
+    if (world_.Suspended() || DisplayLoss::WindowLost())
+        return;
+    ++presentedFrames_;
     BuildFrame();
     DrawFrame();
     ShowFrame();

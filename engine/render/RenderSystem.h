@@ -33,6 +33,10 @@ struct UiDrawData;
 // followed by the interface's draw data, and shows the frame.
 class RenderSystem final : public WorldSystem {
 public:
+    static constexpr int BACKGROUND_FRAME_RATE = 10;
+    // The longest a suspended world waits for a window event before it looks again.
+    static constexpr int SUSPENDED_WAIT_MS = 1000;
+
     explicit RenderSystem(World& world);
     ~RenderSystem() override;
 
@@ -43,8 +47,11 @@ public:
     bool HasWindow() const { return window_ != nullptr; }
     Window* GetWindow() const { return window_.get(); }
     const RenderBackend& Backend() const { return *backend_; }
-    // Window events go here (the input system's HandleEvent); quit, focus
-    // and minimise events are handled by the render system as well.
+    // Window events go here (the input system's HandleEvent); quit, close,
+    // focus and minimise events are handled by the render system as well.
+    // Unfocused, the game runs on at BACKGROUND_FRAME_RATE; minimised, the
+    // world is suspended (nothing runs or draws) until the window comes back.
+    // Either way components get OnApplicationPause, once.
     void SetEventHandler(std::function<void(const SDL_Event&)> handler) {
         eventHandler_ = std::move(handler);
     }
@@ -70,6 +77,8 @@ public:
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
 
     const FrameStats& LastFrameStats() const { return frame_.stats; }
+    // Frames drawn and shown so far.
+    int64_t PresentedFrames() const { return presentedFrames_; }
     const FrameData& LastFrame() const { return frame_; }
 
     // Default materials, one of each per world.
@@ -85,6 +94,7 @@ public:
     void BeginFrame() override;
     void Render() override;
     void Present() override;
+    void WaitWhileSuspended() override;
 
     // The parts of a frame, public for the benchmark: moving trails and
     // particles on, building the draw list, handing it to the backend, and
@@ -128,6 +138,7 @@ private:
     };
 
     void PumpEvents();
+    void HandleWindowEvent(const SDL_Event& event);
     void BuildPass(const Camera& camera, CameraPass& pass);
     void CollectLights();
     const Material* MaterialFor(const Renderer& renderer, size_t slot);
@@ -147,6 +158,9 @@ private:
     bool instancing_ = true;
     bool drewFrame_ = false;
     bool paused_ = false;
+    bool focused_ = true;
+    bool minimised_ = false;
+    int64_t presentedFrames_ = 0;
 
     std::vector<Camera*> cameras_;
     bool camerasSorted_ = false;

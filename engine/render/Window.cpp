@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/render/DisplayLoss.h"
 
 namespace engine {
 
@@ -71,11 +72,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    DisplayLoss::Watch(w->window_);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     return w;
 }
 
 Window::~Window() {
+    // The X server freed a window destroyed from outside, and SDL would wait
+    // for it to be unmapped, forever.
+    if (DisplayLoss::WindowLost())
+        return;
     if (context_)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_)
@@ -92,6 +98,10 @@ void Window::Swap() {
 
 bool Window::PollEvent(SDL_Event& event) {
     return SDL_PollEvent(&event) != 0;
+}
+
+bool Window::WaitForEvent(int timeoutMilliseconds) {
+    return SDL_WaitEventTimeout(nullptr, timeoutMilliseconds) != 0;
 }
 
 std::string Window::VideoDriver() const {

@@ -31,6 +31,8 @@ public:
     void DrawableSize(int& width, int& height) const;
     void Swap();
     bool PollEvent(SDL_Event& event);
+    // Blocks until an event is waiting (true) or the time is up (false); takes none.
+    bool WaitForEvent(int timeoutMilliseconds);
     // "x11", "wayland", "offscreen", ...
     std::string VideoDriver() const;
     std::string GlDescription() const;

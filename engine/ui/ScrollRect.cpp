@@ -146,8 +146,17 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         view.y = 0;
     }
     Vector2 position = content_->AnchoredPosition() - view * scrollSensitivity_;
-    if (movementType_ == MovementType::Clamped)
-        position += CalculateOffset(position - content_->AnchoredPosition());
+    Vector2 offset = CalculateOffset(position - content_->AnchoredPosition());
+    if (movementType_ != MovementType::Unrestricted)
+        position += offset;
+    // Past an edge an elastic view gives as a pull does: less and less the
+    // further the wheel turns, and it springs back afterwards.
+    if (movementType_ == MovementType::Elastic) {
+        if (offset.x != 0)
+            position.x -= RubberDelta(offset.x, viewBounds_.width);
+        if (offset.y != 0)
+            position.y -= RubberDelta(offset.y, viewBounds_.height);
+    }
     SetContentAnchoredPosition(position);
     scrolling_ = true;
 }

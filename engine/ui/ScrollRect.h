@@ -40,6 +40,7 @@ public:
     // The share of the velocity left after one second of gliding.
     float DecelerationRate() const { return decelerationRate_; }
     void SetDecelerationRate(float v) { decelerationRate_ = v; }
+    // Interface units the content moves for one turn of the wheel.
     float ScrollSensitivity() const { return scrollSensitivity_; }
     void SetScrollSensitivity(float v) { scrollSensitivity_ = v; }
     // Interface units per second.
@@ -76,7 +77,7 @@ private:
     float elasticity_ = 0.1f;
     bool inertia_ = true;
     float decelerationRate_ = 0.135f;
-    float scrollSensitivity_ = 1;
+    float scrollSensitivity_ = 120;  // a few lines of text
 
     Vector2 velocity_{0};
     bool dragging_ = false;

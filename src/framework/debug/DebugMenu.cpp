@@ -1,6 +1,7 @@
 #include "src/framework/debug/DebugMenu.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -48,16 +49,17 @@ void DebugMenu::CreateMethodsGroup() {
         return;
     RectTransform& rect = engine::CreateUiObject("Methods", &GetTransform());
     auto& layout = rect.Owner().AddComponent<engine::VerticalLayoutGroup>();
-    layout.SetSpacing(5);
+    layout.SetSpacing(SPACING);
     layout.SetChildAlignment(engine::TextAnchor::UpperCenter);
     auto& fitter = rect.Owner().AddComponent<engine::ContentSizeFitter>();
     fitter.SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-    rect.SetSizeDelta(Vector2(200, 0));
+    rect.SetSizeDelta(Vector2(COLUMN_WIDTH, 0));
     rect.SetPivot(Vector2(0, 1));
     rect.SetAnchorMin(Vector2(0, 1));
     rect.SetAnchorMax(Vector2(0, 1));
     rect.SetAnchoredPosition(Vector2(30, -30));
     methodsGroup = engine::Ref<engine::SceneObject>(&rect.Owner());
+    rect.Owner().SetActive(visible_);
 }
 
 void DebugMenu::AddMethod(const DebugMethod& method, const DebugMethodAttribute& attribute) {
@@ -65,9 +67,9 @@ void DebugMenu::AddMethod(const DebugMethod& method, const DebugMethodAttribute&
     RectTransform& rect = engine::CreateUiObject(method.name, &methodsGroup->GetTransform());
     rect.Owner().AddComponent<engine::Image>();
     auto& element = rect.Owner().AddComponent<engine::LayoutElement>();
-    element.SetPreferredWidth(200);
-    element.SetPreferredHeight(30);
-    AddLabelText(rect, "Name", attribute.Name(), 25);
+    element.SetPreferredWidth(COLUMN_WIDTH);
+    element.SetPreferredHeight(BUTTON_HEIGHT);
+    AddLabelText(rect, "Name", attribute.Name(), BUTTON_FONT_SIZE);
     auto& button = rect.Owner().AddComponent<engine::Button>();
     void (*function)() = method.function;
     button.onClick.AddListener([function] {
@@ -82,9 +84,9 @@ void DebugMenu::AddLabel(const std::string& label) {
     RectTransform& rect = engine::CreateUiObject("Label", &methodsGroup->GetTransform());
     rect.Owner().AddComponent<engine::Image>().SetColor(engine::Color(0.75f, 0.75f, 0.75f, 1));
     auto& element = rect.Owner().AddComponent<engine::LayoutElement>();
-    element.SetPreferredWidth(200);
-    element.SetPreferredHeight(30);
-    AddLabelText(rect, "Text", label, 18);
+    element.SetPreferredWidth(COLUMN_WIDTH);
+    element.SetPreferredHeight(LABEL_HEIGHT);
+    AddLabelText(rect, "Text", label, LABEL_FONT_SIZE);
 }
 
 void DebugMenu::Clear() {
@@ -92,6 +94,31 @@ void DebugMenu::Clear() {
         if (widget)
             GetWorld().Destroy(*widget);
     widgets.clear();
+}
+
+void DebugMenu::SetVisible(bool visible) {
+    visible_ = visible;
+    if (methodsGroup)
+        methodsGroup->SetActive(visible);
+}
+
+bool DebugMenu::ToggleAsked() {
+    using engine::Input;
+    using engine::KeyCode;
+    if (Input::GetKeyDown(KeyCode::F1) || Input::GetKeyDown(KeyCode::BackQuote))
+        return true;
+    int fingers = Input::TouchCount();
+    if (fingers == 0)
+        fingersCounted_ = false;
+    if (fingers < TOGGLE_FINGERS || fingersCounted_)
+        return false;
+    fingersCounted_ = true;
+    return true;
+}
+
+void DebugMenu::Update() {
+    if (ToggleAsked())
+        SetVisible(!visible_);
 }
 
 void DebugMenu::AddRegisteredMethods() {

@@ -39,8 +39,20 @@ public:
 
 // Builds, at run time, a column of buttons in the top-left corner of its
 // canvas; each runs one debug operation. Grey labels may sit between them.
+// The buttons are finger-sized (48 points on a phone held upright) with text
+// that stays readable on a small window. F1 or the backquote key hides and
+// shows the column on a desktop, a three-finger tap on a phone.
 class DebugMenu final : public engine::Cloneable<DebugMenu> {
 public:
+    // Interface units at the 1080-wide reference.
+    static constexpr float COLUMN_WIDTH = 540;
+    static constexpr float BUTTON_HEIGHT = 144;
+    static constexpr float LABEL_HEIGHT = 96;
+    static constexpr float SPACING = 16;
+    static constexpr int BUTTON_FONT_SIZE = 52;
+    static constexpr int LABEL_FONT_SIZE = 44;
+    static constexpr int TOGGLE_FINGERS = 3;
+
     void AddMethod(const DebugMethod& method, const DebugMethodAttribute& attribute);
     void AddLabel(const std::string& label);
     // Removes the buttons; labels and the column stay.
@@ -48,14 +60,23 @@ public:
     // Adds a button for every registered debug operation, in registration order.
     void AddRegisteredMethods();
 
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
+
     engine::SceneObject* MethodsGroup() const { return methodsGroup.Get(); }
     const std::vector<engine::Ref<engine::SceneObject>>& Widgets() const { return widgets; }
 
+protected:
+    void Update() override;
+
 private:
     void CreateMethodsGroup();
+    bool ToggleAsked();
 
     engine::Ref<engine::SceneObject> methodsGroup;
     std::vector<engine::Ref<engine::SceneObject>> widgets;
+    bool visible_ = true;
+    bool fingersCounted_ = false;  // this touch already toggled; waits for every finger to lift
 };
 
 }  // namespace Vantrel

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -51,6 +52,10 @@ public:
     }
     std::string Out() const { return ReadFile(out_); }
     std::string Err() const { return ReadFile(err_); }
+    void Signal(int signal) const {
+        if (pid_ > 0)
+            kill(pid_, signal);
+    }
 
 private:
     fs::path out_, err_;
@@ -207,4 +212,58 @@ TEST_F(CommandLine, EventsOnADataDirThatIsAFileSaysItHoldsNoEventsAndFails) {
                          "\" is not a data folder, so it holds no recorded events; pass --data-dir "
                          "with the game's data folder\n");
     EXPECT_EQ(r.out, "");
+}
+
+namespace {
+
+// SQLite counts every write transaction in the file's header.
+uint32_t StoreChangeCounter(const fs::path& file) {
+    std::string bytes = ReadFile(file);
+    if (bytes.size() < 28)
+        return 0;
+    auto byte = [&](int i) { return uint32_t(uint8_t(bytes[size_t(i)])); };
+    return byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
+}
+
+}  // namespace
+
+// SDL turns a desktop's close request into a quit, as it does SIGTERM; the
+// game then saves what it holds and exits 0, the saved progress intact.
+TEST_F(CommandLine, AClosedWindowSavesTheStoreAndExitsZero) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    fs::path data = folder / "data";
+    fs::create_directory(data);
+    const fs::path store = data / "prefs.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "PRAGMA user_version = 1;"
+                     "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                     "INSERT INTO preferences VALUES ('G_Money', 250);",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const uint32_t before = StoreChangeCounter(store);
+
+    Game game({"--data-dir", data.string()}, outputs, 0);
+    for (int i = 0; i < 400 && game.Err().find("Renderer:") == std::string::npos; ++i)
+        usleep(50 * 1000);
+    ASSERT_NE(game.Err().find("Renderer:"), std::string::npos) << "no window came up:\n"
+                                                               << game.Err();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 0) << game.Err();
+    EXPECT_GT(StoreChangeCounter(store), before) << "the store was written at the close";
+
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    int money = -1;
+    sqlite3_exec(
+        db, "SELECT value FROM preferences WHERE key = 'G_Money';",
+        [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = std::atoi(values[0]);
+            return 0;
+        },
+        &money, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(money, 250);
 }

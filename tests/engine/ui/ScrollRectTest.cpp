@@ -1,3 +1,5 @@
+#include <SDL2/SDL.h>
+
 #include "UiFixture.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
@@ -198,6 +200,77 @@ TEST_F(WheelTest, TheWheelScrollsTheViewTheWayADesktopPageScrolls) {
         scroll->SetVertical(c.vertical);
         EXPECT_EQ(Wheel(c.turn), c.contentMoves) << c.name;
     }
+}
+
+// A wheel event as the window delivers it, the mouse at a screen point.
+SDL_Event WheelEvent(Vector2 screenPoint, float turn, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = 0;
+    e.wheel.preciseY = turn;
+    e.wheel.y = int(turn);
+    e.wheel.direction = direction;
+    e.wheel.mouseX = int(screenPoint.x);
+    e.wheel.mouseY = int(1920 - screenPoint.y);  // window rows run down
+    return e;
+}
+
+TEST_F(WheelTest, AWheelEventScrollsTheViewUnderTheMouseEvenBeforeTheMouseMoved) {
+    struct Case {
+        const char* name;
+        Vector2 mouse;
+        float turn;
+        Uint32 direction;
+        Vector2 contentMoves;
+    };
+    const Case cases[] = {
+        {"down over the view", {540, 960}, -1, SDL_MOUSEWHEEL_NORMAL, {0, 20}},
+        {"half a turn on a touchpad", {540, 960}, 0.5f, SDL_MOUSEWHEEL_NORMAL, {0, -10}},
+        {"natural scrolling is undone", {540, 960}, -1, SDL_MOUSEWHEEL_FLIPPED, {0, -20}},
+        {"over nothing", {100, 100}, -1, SDL_MOUSEWHEEL_NORMAL, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        content->SetAnchoredPosition(MIDDLE);
+        input.HandleEvent(WheelEvent(c.mouse, c.turn, c.direction));
+        Frames(1);
+        EXPECT_EQ(content->AnchoredPosition() - MIDDLE, c.contentMoves) << c.name;
+        input.MouseLeft();
+        Frames(1);
+    }
+}
+
+TEST_F(ScrollRectTest, TheWheelStepsThroughTheListAndGivesOnlyALittlePastItsEnds) {
+    const Vector2 mouse(540, 960);
+    input.HandleEvent(WheelEvent(mouse, -1));
+    Frames(1);
+    EXPECT_FLOAT_EQ(ContentY(), scroll->ScrollSensitivity()) << "one turn down moves the list up";
+
+    // Spun up well past the top: the list gives less and less and never a whole view.
+    float over = 0;
+    for (int i = 0; i < 20; ++i) {
+        input.HandleEvent(WheelEvent(mouse, 1));
+        Frames(1);
+        over = std::max(over, -ContentY());
+    }
+    EXPECT_GT(over, 0);
+    EXPECT_LT(over, 400 * 0.55f);
+    Seconds(1);
+    EXPECT_NEAR(ContentY(), 0, 0.5f) << "springs back to the top";
+
+    // The same at the bottom (1200 units of rows in a 400-unit view).
+    for (int i = 0; i < 30; ++i) {
+        input.HandleEvent(WheelEvent(mouse, -1));
+        Frames(1);
+    }
+    EXPECT_GT(ContentY(), 800);
+    EXPECT_LT(ContentY(), 800 + 400 * 0.55f);
+    Seconds(1);
+    EXPECT_NEAR(ContentY(), 800, 0.5f);
+
+    scroll->SetMovementType(ScrollRect::MovementType::Clamped);
+    input.HandleEvent(WheelEvent(mouse, -1));
+    Frames(1);
+    EXPECT_FLOAT_EQ(ContentY(), 800);
 }
 
 }  // namespace

@@ -76,26 +76,84 @@ TEST_F(DebugMenuTest, FirstAdditionCreatesTheColumnAndLaterOnesReuseIt) {
     EXPECT_THAT(ColumnNames(), ::testing::ElementsAre("Label", "DebugWin"));
 }
 
-TEST_F(DebugMenuTest, ThreeButtonsAndALabelMakeAColumn200By135HangingFromTheTopLeft) {
+TEST_F(DebugMenuTest, ThreeButtonsAndALabelMakeAColumn540By576HangingFromTheTopLeft) {
     menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win"));
     menu->AddMethod(Method("DebugLose", &Cheats::DebugLose), DebugMethodAttribute("Lose"));
     menu->AddLabel("Money");
     menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win again"));
     Frames(1);
     auto* column = menu->MethodsGroup()->GetComponent<RectTransform>();
-    EXPECT_EQ(column->Size(), Vector2(200, 135));
+    EXPECT_EQ(column->Size(), Vector2(540, 576));
     EXPECT_EQ(column->AnchoredPosition(), Vector2(30, -30));
     EXPECT_EQ(column->AnchorMin(), Vector2(0, 1));
     EXPECT_EQ(column->AnchorMax(), Vector2(0, 1));
     EXPECT_EQ(column->Pivot(), Vector2(0, 1));
     Rect screen = column->ScreenRect();
-    EXPECT_EQ(screen, Rect(30, 1920 - 30 - 135, 200, 135));
-    // Rows of 30 with 5 between, from the top.
+    EXPECT_EQ(screen, Rect(30, 1920 - 30 - 576, 540, 576));
+    // Buttons of 144 and a label of 96, with 16 between, from the top.
+    const float heights[] = {144, 144, 96, 144};
     auto& rows = menu->MethodsGroup()->GetTransform().Children();
+    ASSERT_EQ(rows.size(), 4u);
+    float top = 1920 - 30;
     for (size_t i = 0; i < rows.size(); ++i) {
         Rect row = rows[i]->Owner().GetComponent<RectTransform>()->ScreenRect();
-        EXPECT_EQ(row, Rect(30, 1920 - 30 - 30 - 35 * float(i), 200, 30)) << "row " << i;
+        EXPECT_EQ(row, Rect(30, top - heights[i], 540, heights[i])) << "row " << i;
+        top -= heights[i] + 16;
     }
+}
+
+// On the default 540 × 960 window and on a small 320 × 480 one the buttons
+// stay about a fingertip high and their text readable.
+TEST_F(DebugMenuTest, ButtonsStayFingerSizedAndTheirTextReadableOnSmallWindows) {
+    struct Case {
+        int width, height;
+        float buttonPixels, textPixels;
+    };
+    const Case cases[] = {{540, 960, 72, 26}, {320, 480, 42.67f, 15.4f}};
+    menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win"));
+    for (const Case& c : cases) {
+        input.SetScreenSize(c.width, c.height);
+        Frames(1);
+        RectTransform* button = RectTransform::Of(*menu->Widgets()[0]);
+        EXPECT_NEAR(button->ScreenRect().height, c.buttonPixels, 0.01f) << c.width;
+        EXPECT_NEAR(button->ScreenRect().width, c.buttonPixels * 540 / 144, 0.05f) << c.width;
+        auto* text = button->GetTransform().Find("Name")->Owner().GetComponent<Text>();
+        float scale = button->GetTransform().LossyScale().y;
+        EXPECT_NEAR(float(text->FontSize()) * scale, c.textPixels, 0.05f) << c.width;
+    }
+}
+
+TEST_F(DebugMenuTest, AKeyOrAThreeFingerTapHidesAndShowsTheColumn) {
+    menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win"));
+    Frames(1);
+    SceneObject* column = menu->MethodsGroup();
+    auto press = [&](KeyCode key) {
+        input.KeyDown(key);
+        input.KeyUp(key);
+        Frames(1);
+    };
+    press(KeyCode::F1);
+    EXPECT_FALSE(column->ActiveSelf());
+    press(KeyCode::F1);
+    EXPECT_TRUE(column->ActiveSelf());
+    press(KeyCode::BackQuote);
+    EXPECT_FALSE(column->ActiveSelf());
+    press(KeyCode::BackQuote);
+
+    // Two fingers do nothing; the third hides it once, however long they stay.
+    input.PointerDown(0, Vector2(700, 700));
+    input.PointerDown(1, Vector2(800, 700));
+    Frames(1);
+    EXPECT_TRUE(column->ActiveSelf());
+    input.PointerDown(2, Vector2(900, 700));
+    Frames(5);
+    EXPECT_FALSE(column->ActiveSelf());
+    for (int id = 0; id < 3; ++id) input.PointerUp(id, Vector2(700 + 100 * id, 700));
+    Frames(2);
+    EXPECT_FALSE(column->ActiveSelf());
+    for (int id = 0; id < 3; ++id) input.PointerDown(id, Vector2(700 + 100 * id, 700));
+    Frames(1);
+    EXPECT_TRUE(column->ActiveSelf());
 }
 
 TEST_F(DebugMenuTest, ButtonsAndLabelsShowTheirTextsInTheirLook) {
@@ -105,14 +163,14 @@ TEST_F(DebugMenuTest, ButtonsAndLabelsShowTheirTextsInTheirLook) {
     auto* buttonText = rows[0]->Find("Name")->Owner().GetComponent<Text>();
     ASSERT_NE(buttonText, nullptr);
     EXPECT_EQ(buttonText->GetText(), "Win");
-    EXPECT_EQ(buttonText->FontSize(), 25);
+    EXPECT_EQ(buttonText->FontSize(), 52);
     EXPECT_EQ(buttonText->Alignment(), TextAnchor::MiddleCenter);
     EXPECT_EQ(buttonText->Color(), Color(0, 0, 0, 1));
     EXPECT_EQ(rows[0]->Owner().GetComponent<Image>()->Color(), Color(1, 1, 1, 1));
     auto* labelText = rows[1]->Find("Text")->Owner().GetComponent<Text>();
     ASSERT_NE(labelText, nullptr);
     EXPECT_EQ(labelText->GetText(), "Money");
-    EXPECT_EQ(labelText->FontSize(), 18);
+    EXPECT_EQ(labelText->FontSize(), 44);
     EXPECT_EQ(rows[1]->Owner().GetComponent<Image>()->Color(), Color(0.75f, 0.75f, 0.75f, 1));
     EXPECT_EQ(rows[1]->Owner().GetComponent<Button>(), nullptr);
 }
@@ -121,7 +179,7 @@ TEST_F(DebugMenuTest, ClickingAButtonRunsItsOperationOncePerClick) {
     menu->AddMethod(Method("DebugWin", &Cheats::DebugWin), DebugMethodAttribute("Win"));
     menu->AddMethod(Method("DebugLose", &Cheats::DebugLose), DebugMethodAttribute("Lose"));
     Frames(1);
-    Vector2 second(130, 1920 - 30 - 35 - 15);
+    Vector2 second(300, 1920 - 30 - 144 - 16 - 72);
     Tap(second);
     Tap(second);
     EXPECT_EQ(loseCalls, 2);
@@ -137,7 +195,7 @@ TEST_F(DebugMenuTest, ClearRemovesTheButtonsAndKeepsLabelsAndTheColumn) {
     Canvas::ForceUpdateCanvases();
     EXPECT_TRUE(menu->Widgets().empty());
     EXPECT_THAT(ColumnNames(), ::testing::ElementsAre("Label"));
-    EXPECT_EQ(menu->MethodsGroup()->GetComponent<RectTransform>()->Size().y, 30);
+    EXPECT_EQ(menu->MethodsGroup()->GetComponent<RectTransform>()->Size().y, 96);
 }
 
 TEST_F(DebugMenuTest, RegisteredOperationsBecomeButtonsInRegistrationOrder) {
