@@ -10,7 +10,9 @@
 
 #include "app/Sandboxes.h"
 #include "app/Usage.h"
+#include "content/BattleScene.h"
 #include "content/GameContent.h"
+#include "content/StartupScene.h"
 #include "gameplay/battle/BattleRandom.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -47,8 +49,8 @@ void RegisterScenes(engine::World& world, const Options& options) {
         world.RegisterScene(0, options.scene, bowsiege::Sandboxes::Find(options.scene)->build);
         return;
     }
-    // The start-up and battle scenes join here as the game grows.
-    world.RegisterScene(0, "Startup", [](engine::Scene&) {});
+    world.RegisterScene(0, "Startup", Bowsiege::BuildStartupScene);
+    Bowsiege::RegisterBattleScene(world);
 }
 
 // The window (offscreen under SDL_VIDEODRIVER=offscreen) with the input and

@@ -4,6 +4,7 @@
 
 #include "content/AbilityDesc.h"
 #include "content/ArrowDesc.h"
+#include "content/BattleSceneDesc.h"
 #include "content/CastleDesc.h"
 #include "content/DestructionMaterialDesc.h"
 #include "content/GroundDesc.h"
@@ -41,6 +42,7 @@ engine::ContentLoader GameContent::Loader() {
     loader.AddTable(COLLECTIONS_FILE, ReadCastleCollection);
     loader.AddDocument(GROUND_FILE, ReadGround);
     loader.AddDocument(LEVELS_FILE, ReadLevelCatalogue);
+    loader.AddDocument(BATTLE_SCENE_FILE, ReadBattleScene);
     loader.AddTable(ABILITIES_FILE, ReadBombsAbility);
     return loader;
 }
