@@ -149,6 +149,8 @@ Trajectory& AddTrajectory(World& world, const char* name, SpriteRenderer& dot) {
 
 PlayerController& AddPlayerSide(World& world, BattleAssets& assets) {
     auto& side = world.CreateObject("Player Side").AddComponent<PlayerController>();
+    // Both sides wait for the level's first turn; enabled, a side would start its turn.
+    side.SetEnabled(false);
     side.SetTeam(0);
     side.trajectory = &AddTrajectory(world, "Trajectory", assets.dot);
     Trajectory& ghost = AddTrajectory(world, "Ghost Trajectory", assets.dot);
@@ -179,8 +181,7 @@ void AddSceneEnemyCastle(World& world, const BattleAssets& assets, AIController&
     const LevelFeature feature = CurrentFeature(assets.catalogue.Collection());
     if (feature != LevelFeature::Gold && feature != LevelFeature::Draka)
         return;
-    const CastleCollection* collection =
-        assets.castles.FindCollection(LevelFeatureName(feature));
+    const CastleCollection* collection = assets.castles.FindCollection(LevelFeatureName(feature));
     const Castle* prefab = collection ? collection->GetCastlePrefab(0) : nullptr;
     if (prefab)
         side.SetCastle(world.Instantiate(prefab->Owner()).GetComponent<Castle>());
@@ -252,6 +253,7 @@ void BuildBattleScene(Scene&, const BattleSceneOptions& options) {
     assets.ground.AddGround(world);
     PlayerController& player = AddPlayerSide(world, assets);
     auto& enemy = world.CreateObject("Enemy Side").AddComponent<AIController>();
+    enemy.SetEnabled(false);
     enemy.playerSide = &player;
     AddSceneEnemyCastle(world, assets, enemy);
     ParticleSystem& levelUp = AddLevelUpEffect(world, assets.desc.levelUpEffect);
