@@ -1,7 +1,8 @@
 // `bowsiege --scene hud`: a battle with its heads-up display: the health bars,
 // the aim readout while you drag anywhere on the screen, the bomb button and a
 // "+5" rising for every enemy shot down. `hud-volley` aims and shoots for you
-// through the same input panel every turn. `hud-win` and `hud-lose` show the
+// through the same input panel every turn; `hud-aim` shoots once, then holds
+// its next drag for good, the readout up with the last shot under it. `hud-win` and `hud-lose` show the
 // panels of the end of a battle after seven enemy bowmen have fallen. The
 // sandbox keeps its own progress in memory (level 5 of the sequence, three
 // bombs), so your saved game is never touched.
@@ -43,8 +44,10 @@ constexpr float AIM_DEGREES = 38;
 constexpr float DRAG_SCREEN_WIDTHS = 0.6f;
 constexpr int DRAG_STEPS = 30;
 constexpr float BEFORE_AIM = 1.0f;
+// Held at full draw before the release, long enough to read the aim.
+constexpr float HOLD_AIM = 2.0f;
 
-enum class HudMode { Play, Volley, Win, Lose };
+enum class HudMode { Play, Volley, Aim, Win, Lose };
 
 // Progress that lives and dies with the run.
 void UseSandboxProgress() {
@@ -94,7 +97,7 @@ protected:
             StartRoutine(EndPanel());
             return;
         }
-        if (mode == HudMode::Volley) {
+        if (mode == HudMode::Volley || mode == HudMode::Aim) {
             Ref<SandboxDirector> self(this);
             level->OnPlayerTurn += [self] {
                 if (self) self->StartRoutine(self->Aim());
@@ -104,6 +107,8 @@ protected:
     }
 
 private:
+    int turns = 0;
+
     Routine Aim() {
         co_await WaitSeconds(BEFORE_AIM);
         InputSystem& input = World::Current().System<InputSystem>();
@@ -118,6 +123,9 @@ private:
             input.PointerMove(0, start + pull * (float(i) / DRAG_STEPS));
             co_await NextFrame();
         }
+        if (mode == HudMode::Aim && ++turns > 1)
+            co_return;  // from the second turn on, held for good
+        co_await WaitSeconds(HOLD_AIM);
         input.PointerUp(0, start + pull);
     }
 
@@ -166,7 +174,7 @@ void BuildHudScene(Scene& scene, HudMode mode) {
     director.mode = mode;
     RectTransform& pivot = CreateUiObject("Lettering Pivot", screen);
     pivot.SetAnchors(Vector2(0.72f, 0.62f), Vector2(0.72f, 0.62f));
-    if (mode == HudMode::Play || mode == HudMode::Volley) {
+    if (mode == HudMode::Play || mode == HudMode::Volley || mode == HudMode::Aim) {
         BuildBattleHud(screen);
     } else {
         RectTransform& shade = CreateUiObject("Shade", screen);
@@ -193,6 +201,8 @@ const bool registered_hud_sandboxes =
                     [](Scene& scene) { BuildHudScene(scene, HudMode::Play); }}) &&
     Sandboxes::Add({"hud-volley", "the battle HUD while the sandbox aims and shoots for the player",
                     [](Scene& scene) { BuildHudScene(scene, HudMode::Volley); }}) &&
+    Sandboxes::Add({"hud-aim", "the battle HUD while the sandbox holds the player's drag: the aim readout",
+                    [](Scene& scene) { BuildHudScene(scene, HudMode::Aim); }}) &&
     Sandboxes::Add({"hud-win", "the win panel: crown, horns, rays, coin count, double-reward offer",
                     [](Scene& scene) { BuildHudScene(scene, HudMode::Win); }}) &&
     Sandboxes::Add({"hud-lose", "the lose panel: skull, coin count, retry",

@@ -159,21 +159,21 @@ UIHealthBar& HealthBar(RectTransform& screen, int team) {
 
 UITrajectoryWidget& AimReadout(RectTransform& screen) {
     RectTransform& root = Node(screen, "Aim Readout", Vector2(0.5f, 1), Vector2(0, -330),
-                               Vector2(470, 170));
+                               Vector2(580, 170));
     UiLook::StylePanel(root.Owner().AddComponent<Image>());
     root.Owner().GetComponent<Image>()->SetRaycastTarget(false);
-    Text& angle = Label(root, "Angle", 84, Vector2(-112, 4), Vector2(220, 120), false);
+    Text& angle = Label(root, "Angle", 80, Vector2(-142, 4), Vector2(270, 120), false);
     RectTransform& divider = Node(root, "Divider", Vector2(0.5f), Vector2(0), Vector2(6, 100));
     Shape(divider, UiLook::Rounded(), UiLook::Hex("#4A2F1B", 0.35f), true)
         .SetPixelsPerUnitMultiplier(8);
-    Text& power = Label(root, "Power", 84, Vector2(112, 4), Vector2(220, 120), false);
+    Text& power = Label(root, "Power", 80, Vector2(142, 4), Vector2(270, 120), false);
 
     // The last shot, in a ghostly pill under the live values.
     RectTransform& previous = Node(root, "Previous Shot", Vector2(0.5f, 0), Vector2(0, -54),
-                                   Vector2(330, 76));
+                                   Vector2(380, 76));
     Shape(previous, UiLook::Rounded(), UiLook::Hex("#FFF6E5", 0.8f), true);
-    Text& previousAngle = Label(previous, "Previous Angle", 46, Vector2(-78, 0), Vector2(150, 70), false);
-    Text& previousPower = Label(previous, "Previous Power", 46, Vector2(78, 0), Vector2(150, 70), false);
+    Text& previousAngle = Label(previous, "Previous Angle", 46, Vector2(-92, 0), Vector2(170, 70), false);
+    Text& previousPower = Label(previous, "Previous Power", 46, Vector2(92, 0), Vector2(170, 70), false);
     previousAngle.SetColor(FADED_TEXT);
     previousPower.SetColor(FADED_TEXT);
 
