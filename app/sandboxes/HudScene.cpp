@@ -2,10 +2,9 @@
 // the aim readout while you drag anywhere on the screen, the bomb button and a
 // "+5" rising for every enemy shot down. `hud-volley` aims and shoots for you
 // through the same input panel every turn; `hud-aim` shoots once, then holds
-// its next drag for good, the readout up with the last shot under it. `hud-win` and `hud-lose` show the
-// panels of the end of a battle after seven enemy bowmen have fallen. The
-// sandbox keeps its own progress in memory (level 5 of the sequence, three
-// bombs), so your saved game is never touched.
+// its next drag for good, the readout up with the last shot under it. `hud-win` and `hud-lose` show
+// the panels of the end of a battle after seven enemy bowmen have fallen. The sandbox keeps its own
+// progress in memory (level 5 of the sequence, three bombs), so your saved game is never touched.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -100,7 +99,8 @@ protected:
         if (mode == HudMode::Volley || mode == HudMode::Aim) {
             Ref<SandboxDirector> self(this);
             level->OnPlayerTurn += [self] {
-                if (self) self->StartRoutine(self->Aim());
+                if (self)
+                    self->StartRoutine(self->Aim());
             };
         }
         level->StartLevel();
@@ -113,7 +113,8 @@ private:
         co_await WaitSeconds(BEFORE_AIM);
         InputSystem& input = World::Current().System<InputSystem>();
         const RenderSystem& screen = World::Current().System<RenderSystem>();
-        const Vector2 start(float(screen.ScreenWidth()) * 0.5f, float(screen.ScreenHeight()) * 0.5f);
+        const Vector2 start(float(screen.ScreenWidth()) * 0.5f,
+                            float(screen.ScreenHeight()) * 0.5f);
         const float length = float(screen.ScreenWidth()) * DRAG_SCREEN_WIDTHS;
         const float a = glm::radians(AIM_DEGREES);
         const Vector2 pull = Vector2(-std::cos(a), -std::sin(a)) * length;
@@ -138,7 +139,8 @@ private:
             if (int(fallen.size()) < ENEMIES_DOWN)
                 fallen.emplace_back(unit);
         for (auto& unit : fallen)
-            if (unit) unit->Damage(DamageInfo{unit->Health() + 1, {}, Vector3(0, 2, 0), Vector3(0)});
+            if (unit)
+                unit->Damage(DamageInfo{unit->Health() + 1, {}, Vector3(0, 2, 0), Vector3(0)});
         Log::Info("hud sandbox: " + std::to_string(fallen.size()) + " shot down, " +
                   std::to_string(level->TotalMoneyForRound()) + " coins");
         co_await WaitSeconds(0.5f);
@@ -197,11 +199,14 @@ void BuildHudScene(Scene& scene, HudMode mode) {
 
 // Registered by hand: the end-panel names carry a dash.
 const bool registered_hud_sandboxes =
-    Sandboxes::Add({"hud", "the battle HUD: health bars, aim readout, bomb button, kill letterings; drag to shoot",
-                    [](Scene& scene) { BuildHudScene(scene, HudMode::Play); }}) &&
+    Sandboxes::Add(
+        {"hud",
+         "the battle HUD: health bars, aim readout, bomb button, kill letterings; drag to shoot",
+         [](Scene& scene) { BuildHudScene(scene, HudMode::Play); }}) &&
     Sandboxes::Add({"hud-volley", "the battle HUD while the sandbox aims and shoots for the player",
                     [](Scene& scene) { BuildHudScene(scene, HudMode::Volley); }}) &&
-    Sandboxes::Add({"hud-aim", "the battle HUD while the sandbox holds the player's drag: the aim readout",
+    Sandboxes::Add({"hud-aim",
+                    "the battle HUD while the sandbox holds the player's drag: the aim readout",
                     [](Scene& scene) { BuildHudScene(scene, HudMode::Aim); }}) &&
     Sandboxes::Add({"hud-win", "the win panel: crown, horns, rays, coin count, double-reward offer",
                     [](Scene& scene) { BuildHudScene(scene, HudMode::Win); }}) &&

@@ -53,7 +53,8 @@ struct VolleyHud {
     VolleyHud() {
         Preferences::Install(&store);
         Preferences::SetInt(Vantrel::StoredKeys::CURRENT_LEVEL, 1);
-        GameContent::Install(GameContent::Load(std::filesystem::path(BOWSIEGE_SOURCE_DIR) / "content"));
+        GameContent::Install(
+            GameContent::Load(std::filesystem::path(BOWSIEGE_SOURCE_DIR) / "content"));
         Random::InitState(5);
         BattleRandom::Seed(5);
         world.System<RenderSystem>().SetScreenSize(WIDTH, HEIGHT);
