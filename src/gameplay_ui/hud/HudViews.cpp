@@ -323,12 +323,16 @@ WinPanelView BuildWinPanel(RectTransform& screen) {
     RectTransform& x2Face = *RectTransform::Of(x2.Owner());
     Picture(x2Face, "Video", "video", Vector2(-170, 3), 110);
     Picture(x2Face, "Coin", "coin", Vector2(-50, 3), 90);
-    Text& x2Label =
-        Label(x2Face, "Count", 76, Vector2(90, 3), Vector2(250, 150), true, TextAnchor::MiddleLeft);
+    Text& x2Label = Label(x2Face, "Count", 76, Vector2(125, 3), Vector2(250, 150), true,
+                          TextAnchor::MiddleLeft);
     Button& adContinue = WordButton(doubled, "Button Ad Continue", "Continue", Vector2(0, -290),
                                     Vector2(420, 120), 52);
     adContinue.Owner().AddComponent<CanvasGroup>();
-    adContinue.Owner().GetComponent<Image>()->SetColor(UiLook::Grey());
+    // Quieter than the offer above it, and not grey, which reads as switched off.
+    adContinue.Owner().GetComponent<Image>()->SetColor(UiLook::Hex("#E8DCC6"));
+    Text& adContinueWord = *adContinue.Owner().GetComponentInChildren<Text>();
+    adContinueWord.SetColor(UiLook::DarkText());
+    adContinueWord.SetOutline(UiLook::DarkText(), 0);
 
     UIWinPanel& panel = root.Owner().AddComponent<UIWinPanel>();
     panel.coinsCount = counter;
