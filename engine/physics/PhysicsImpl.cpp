@@ -599,6 +599,9 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     // Bullet damps by (1 - d) per second; drag d' per second loses e^-d'.
     b.setDamping(1.0f - std::exp(-std::max(rb.drag_, 0.0f)),
                  1.0f - std::exp(-std::max(rb.angularDrag_, 0.0f)));
+    b.setAngularFactor(rb.freezeRotation_ ? 0 : 1);
+    if (rb.freezeRotation_)
+        b.setAngularVelocity(btVector3(0, 0, 0));
     b.setFlags(rb.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
     if (!rb.useGravity_)
         b.setGravity(btVector3(0, 0, 0));

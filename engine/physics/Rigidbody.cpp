@@ -22,6 +22,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       drag_(other.drag_),
       angularDrag_(other.angularDrag_),
       maxAngularVelocity_(other.maxAngularVelocity_),
+      freezeRotation_(other.freezeRotation_),
       customCenterOfMass_(other.customCenterOfMass_) {}
 
 Rigidbody::~Rigidbody() {
@@ -91,6 +92,11 @@ void Rigidbody::SetDrag(float drag) {
 
 void Rigidbody::SetAngularDrag(float drag) {
     angularDrag_ = drag;
+    Changed();
+}
+
+void Rigidbody::SetFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
     Changed();
 }
 

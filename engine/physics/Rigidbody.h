@@ -42,6 +42,10 @@ public:
     // Radians per second; angular velocity is clamped to it after every step.
     float MaxAngularVelocity() const { return maxAngularVelocity_; }
     void SetMaxAngularVelocity(float radiansPerSecond);
+    // A frozen body keeps its rotation under contacts and forces (a standing figure
+    // that must not tip over); it still moves, and kinematic moves still turn it.
+    bool FreezeRotation() const { return freezeRotation_; }
+    void SetFreezeRotation(bool freeze);
 
     // A kinematic body's velocities are those of its moves in the last step (zero
     // right after it turns kinematic); setting them is ignored, as forces are.
@@ -100,6 +104,7 @@ private:
     float drag_ = 0;
     float angularDrag_ = 0.05f;
     float maxAngularVelocity_ = 7;
+    bool freezeRotation_ = false;
     std::optional<Vector3> customCenterOfMass_;
     // Motion while no Bullet body exists.
     Vector3 velocity_{0};

@@ -120,6 +120,9 @@ private:
         auto& body = root_->AddComponent<Rigidbody>();
         body.SetMass(physics_.bodyMass);
         body.SetIsKinematic(true);
+        // A standing capsule is balanced on a point: free to turn, it tips over and
+        // walks its bowman off the castle.
+        body.SetFreezeRotation(true);
         parts_.capsule = &capsule;
         parts_.body = &body;
     }

@@ -370,3 +370,38 @@ TEST_F(Bodies, PiecesLeavingInAnyOrderLeaveTheOthersFoundInTheirBodies) {
     Steps(1);
     expectEachInItsBody("after a step");
 }
+
+// A tall figure on a floor, nudged at its top: free, it tips over; with its rotation
+// frozen it only slides, upright, and a copy keeps the freeze.
+TEST_F(Bodies, AFrozenRotationKeepsAStandingFigureUpright) {
+    Physics::SetGravity(Vector3(0, -9.81f, 0));
+    Box("floor", Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
+    struct Case {
+        bool freeze;
+        bool copied;
+        bool tips;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "freeze " << c.freeze << " copied " << c.copied);
+        BoxCollider& figure = Box("figure", Vector3(0, 1, 0), Vector3(0.4f, 2, 0.4f));
+        Rigidbody& rb = Body(figure);
+        rb.SetFreezeRotation(c.freeze);
+        Rigidbody* body = &rb;
+        if (c.copied) {
+            body = world.Instantiate(figure.Owner()).GetComponent<Rigidbody>();
+            world.DestroyImmediate(figure.Owner());
+        }
+        Steps(2);
+        body->AddForceAtPosition(Vector3(0, 0, -3), body->Position() + Vector3(0, 1.8f, 0),
+                                 ForceMode::Impulse);
+        Steps(100);
+        const float tilt = glm::degrees(glm::angle(body->Rotation()));
+        if (c.tips) {
+            EXPECT_GT(tilt, 30) << "a free figure falls over";
+        } else {
+            EXPECT_LT(tilt, 0.01f) << "a frozen figure stays upright";
+            EXPECT_LT(body->Position().z, -0.1f) << "and is still pushed along";
+        }
+        world.DestroyImmediate(body->Owner());
+    }
+}

@@ -111,6 +111,22 @@ TEST_F(SideControllerTest, ItsOwnTurnTakesTheCastleAndUnitsOutOfTheWayOfItsArrow
     expectTurn(false, "disabled");
 }
 
+// Off its turn a side's bowmen stand as bodies of their own on the castle; nothing
+// may walk them off their seats (a unit that leaves its seat by 2 units dies).
+TEST_F(SideControllerTest, SeatedUnitsStayOnTheirSeatsWhileTheirCastleStands) {
+    auto& side = MakeSide<AIController>("Enemy");
+    SeatEnemy(side, {60, 0, 0});
+    const size_t seated = side.Units().size();
+    ASSERT_GT(seated, 4u);
+    std::vector<Vector3> seats;
+    for (const Ref<Unit>& unit : side.Units()) seats.push_back(unit->GetTransform().Position());
+    Seconds(10);
+    ASSERT_EQ(side.Units().size(), seated) << "no unit fell off the castle";
+    for (size_t i = 0; i < seated; ++i)
+        EXPECT_LT(glm::distance(side.Units()[i]->GetTransform().Position(), seats[i]), 0.2f)
+            << "unit " << i;
+}
+
 TEST_F(SideControllerTest, PowerIsHealthAndArrowDamageOfTheLivingAndGearRaisesIt) {
     auto& side = MakeSide<PlayerController>("Player");
     SeatPlayer(side, 3, {-20, 4, 0});
