@@ -284,6 +284,7 @@ private:
     // OverlapBoxes' working lists, kept between calls: a regrouping asks once per break.
     std::vector<PlacedCollider> placedScratch_;
     std::vector<TreeLeaf> leafScratch_;
+    PackedTree queryTree_;
     std::vector<int> nearScratch_;
     std::vector<ListedHit> hitScratch_;
 };

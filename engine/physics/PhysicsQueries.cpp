@@ -275,15 +275,6 @@ int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, Query
 
 namespace engine::physics_detail {
 
-namespace {
-
-struct CollectLeaves final : btDbvt::ICollide {
-    std::vector<int>* out = nullptr;
-    void Process(const btDbvtNode* leaf) override { out->push_back(leaf->dataAsInt); }
-};
-
-}  // namespace
-
 uint32_t PhysicsImpl::NextStamp() {
     if (++queryStamp_ == 0)
         ++queryStamp_;
@@ -331,12 +322,8 @@ void PhysicsImpl::OverlapBoxes(std::span<const OverlapBoxQuery> boxes,
         leaves.push_back({btDbvtVolume::FromMM(p.placed.min, p.placed.max), int(placed.size())});
         placed.push_back(p);
     }
-    btDbvt tree;
-    BuildBalancedTree(tree, leaves);
-    btNodeStack stack;
+    queryTree_.Build(leaves);
     std::vector<int>& near = nearScratch_;
-    CollectLeaves collect;
-    collect.out = &near;
     btCollisionObject query;
     const btCollisionObject* framed = nullptr;  // the compound `local` is in
     btDbvtVolume local;
@@ -367,8 +354,7 @@ void PhysicsImpl::OverlapBoxes(std::span<const OverlapBoxQuery> boxes,
         cb.world = dynamics_.get();
         framed = nullptr;
         near.clear();
-        if (tree.m_root)
-            tree.collideTVNoStackAlloc(tree.m_root, bounds, stack, collect);
+        queryTree_.Collide(bounds, [&](int leaf) { near.push_back(leaf); });
         for (int i : near) {
             const PlacedCollider& p = placed[size_t(i)];
             auto* proxy = static_cast<btDbvtProxy*>(p.object->getBroadphaseHandle());
