@@ -19,9 +19,10 @@ struct TreeLeaf {
 void BuildBalancedTree(btDbvt& tree, const std::vector<TreeLeaf>& leaves,
                        std::span<btDbvtNode*> nodes = {});
 
-// A read-only tree over leaves, split as BuildBalancedTree splits them, laid out in one
-// array in depth-first order: a walk reads memory front to back and skips a missed
-// subtree by index, instead of chasing nodes allocated one by one. Rebuilding reuses
+// A read-only tree over leaves, halved along a Z-order curve as BuildBalancedTree halves
+// them (with cubic cells, for compact subtrees), laid out in one array in depth-first
+// order: a walk reads memory front to back and skips a missed subtree by index, instead
+// of chasing nodes allocated one by one. Rebuilding reuses
 // the storage, so a tree made for one batch of queries costs no allocation the next time.
 class PackedTree {
 public:
