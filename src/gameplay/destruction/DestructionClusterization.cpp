@@ -29,11 +29,10 @@ std::vector<DestructionBody*> DestructionClusterization::Clusterize(DestructionB
     for (size_t g = 0; g < groups.size(); ++g) {
         DestructionBody& cluster =
             g == 0 ? body : CreateCluster(result, components, *result.back());
-        for (DestructionPiece* piece : groups[g]) {
-            cluster.AddPiece(*piece);
+        cluster.AddPieces(groups[g]);
+        for (DestructionPiece* piece : groups[g])
             if (piece->isKinematic)
                 cluster.SetKinematic(true);
-        }
     }
     return result;
 }
