@@ -1,5 +1,7 @@
 #include "gameplay/destruction/DestructionClusterization.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -29,10 +31,12 @@ std::vector<DestructionBody*> DestructionClusterization::Clusterize(DestructionB
     for (size_t g = 0; g < groups.size(); ++g) {
         DestructionBody& cluster =
             g == 0 ? body : CreateCluster(result, components, *result.back());
+        // An anchor keeps its body kinematic. Set before the pieces come, a new body's
+        // rigid body finds no colliders below it to look through: they join it as they come.
+        if (std::any_of(groups[g].begin(), groups[g].end(),
+                        [](const DestructionPiece* piece) { return piece->isKinematic; }))
+            cluster.SetKinematic(true);
         cluster.AddPieces(groups[g]);
-        for (DestructionPiece* piece : groups[g])
-            if (piece->isKinematic)
-                cluster.SetKinematic(true);
     }
     return result;
 }
