@@ -168,25 +168,72 @@ void Transform::LeaveSiblings() {
     if (it != siblings.rend()) siblings.erase(std::next(it).base());
 }
 
-void Transform::SetParent(Transform* parent, bool keepWorldPose) {
-    if (parent == parent_) return;
+bool Transform::MayMoveUnder(const Transform* parent) const {
     if (parent && (parent == this || parent->IsChildOf(*this))) {
         Log::Error("Cannot parent '" + Owner().Name() + "' under its own descendant");
-        return;
+        return false;
     }
     if (parent && parent->Owner().destroyed_) {
         Log::Error("Cannot put '" + Owner().Name() + "' under '" + parent->Owner().Name() +
                    "', which is being destroyed; '" + Owner().Name() + "' keeps its place");
-        return;
+        return false;
     }
-    Vector3 position = Position();
-    Quaternion rotation = Rotation();
-    Vector3 scale = LossyScale();
+    return true;
+}
 
-    // Every object belongs to a scene (templates to the hidden one); unparenting
-    // keeps it in its scene, parenting moves it to the parent's.
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    if (parent == parent_ || !MayMoveUnder(parent)) return;
+    const Vector3 position = Position();
+    const Quaternion rotation = Rotation();
+    const Vector3 scale = LossyScale();
     Scene* oldScene = Owner().GetScene();
     LeaveSiblings();
+    JoinParent(parent, keepWorldPose, position, rotation, scale, oldScene);
+}
+
+void Transform::SetParents(std::span<Transform* const> children, Transform* parent,
+                           bool keepWorldPose) {
+    struct Move {
+        Ref<Transform> child;
+        Transform* from;
+    };
+    std::vector<Move> moves;
+    std::vector<std::vector<Transform*>*> lists;
+    for (Transform* child : children) {
+        if (!child || child->parent_ == parent || child->leaving_ || !child->MayMoveUnder(parent))
+            continue;
+        child->leaving_ = true;
+        moves.push_back({Ref<Transform>(child), child->parent_});
+        std::vector<Transform*>* list = &child->Siblings();
+        if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+    }
+    for (std::vector<Transform*>* list : lists)
+        std::erase_if(*list, [](const Transform* t) { return t->leaving_; });
+    for (Move& move : moves) move.child->leaving_ = false;
+
+    for (Move& move : moves) {
+        Transform* child = move.child.Get();
+        if (!child) continue;  // destroyed by a callback of an earlier one
+        if (child->parent_ != move.from) {
+            // Moved by a callback meanwhile, and so back in a sibling list.
+            child->SetParent(parent, keepWorldPose);
+            continue;
+        }
+        if (parent && (parent->Owner().destroyed_ || parent->IsChildOf(*child))) {
+            // What a callback did meanwhile forbids the move: back where it was, at the end.
+            child->Siblings().push_back(child);
+            child->MayMoveUnder(parent);
+            continue;
+        }
+        child->JoinParent(parent, keepWorldPose, child->Position(), child->Rotation(),
+                          child->LossyScale(), child->Owner().GetScene());
+    }
+}
+
+void Transform::JoinParent(Transform* parent, bool keepWorldPose, const Vector3& position,
+                           const Quaternion& rotation, const Vector3& scale, Scene* oldScene) {
+    // Every object belongs to a scene (templates to the hidden one); unparenting
+    // keeps it in its scene, parenting moves it to the parent's.
     parent_ = parent;
     Scene* scene = parent ? parent->Owner().GetScene() : oldScene;
     if (parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class Scene;
 
 // Position, rotation and scale of a scene object, relative to its parent.
 // The world matrix is cached and invalidated down the tree on every change.
@@ -64,6 +67,11 @@ public:
     Transform& Root();
     // With keepWorldPose the object stays where it is in the world.
     void SetParent(Transform* parent, bool keepWorldPose = true);
+    // SetParent for each in turn, except that all of them leave their old sibling lists
+    // first, in one pass over each list: one by one, each would search its list, which
+    // is quadratic when a body hands half of its thousands of pieces to another.
+    static void SetParents(std::span<Transform* const> children, Transform* parent,
+                           bool keepWorldPose = true);
     size_t ChildCount() const { return children_.size(); }
     Transform& GetChild(size_t index) const { return *children_.at(index); }
     const std::vector<Transform*>& Children() const { return children_; }
@@ -88,6 +96,12 @@ private:
     std::vector<Transform*>& Siblings() const;
     // Takes this transform out of its parent's children or its scene's roots.
     void LeaveSiblings();
+    // Whether SetParent may put this transform under `parent`; logs why not.
+    bool MayMoveUnder(const Transform* parent) const;
+    // SetParent once out of its siblings: `position`, `rotation` and `scale` are its world
+    // pose and `oldScene` its scene from before.
+    void JoinParent(Transform* parent, bool keepWorldPose, const Vector3& position,
+                    const Quaternion& rotation, const Vector3& scale, Scene* oldScene);
 
     Vector3 localPosition_{0};
     Quaternion localRotation_ = math::Identity();
@@ -97,6 +111,7 @@ private:
     mutable Matrix4 world_{1};
     mutable bool dirty_ = true;
     bool hasChanged_ = true;
+    bool leaving_ = false;  // marked while SetParents takes it out of its siblings
 };
 
 }  // namespace engine

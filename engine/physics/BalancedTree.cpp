@@ -31,33 +31,47 @@ struct Placed {
     const TreeLeaf* leaf;
 };
 
-// Leaves sorted once along a Z-order curve, then halved again and again: neighbours in
-// space end up in the same subtrees, in O(n log n) for the sort and O(n) for the tree.
+// How the curve's cells are shaped. Stretched to the leaves' box, a long wall's cells are
+// long too and its subtrees thin strips; cubes keep the subtrees compact (a neighbour query
+// on a wall of a thousand pieces visits a fifth fewer nodes, of four thousand, 30 % fewer).
+// Compounds keep stretched cells: the order in which steps meet their children follows them.
+enum class Cells { Stretched, Cubes };
+
+// The leaves along a Z-order curve through their centres: neighbours in space come
+// next to each other, so that halving the list again and again keeps them in the same subtrees.
+std::vector<Placed> AlongCurve(const std::vector<TreeLeaf>& leaves, Cells cells) {
+    btVector3 lo = leaves.front().volume.Center(), hi = lo;
+    for (const TreeLeaf& leaf : leaves) {
+        lo.setMin(leaf.volume.Center());
+        hi.setMax(leaf.volume.Center());
+    }
+    const btVector3 span = hi - lo;
+    const btScalar steps = 1023, longest = span[span.maxAxis()];
+    btVector3 scale;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar length = cells == Cells::Cubes ? longest : span[axis];
+        scale[axis] = length > 0 ? steps / length : 0;
+    }
+    std::vector<Placed> placed;
+    placed.reserve(leaves.size());
+    for (const TreeLeaf& leaf : leaves) {
+        btVector3 at = (leaf.volume.Center() - lo) * scale;
+        placed.push_back({Spread(uint32_t(at.x())) | Spread(uint32_t(at.y())) << 1 |
+                              Spread(uint32_t(at.z())) << 2,
+                          &leaf});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& l, const Placed& r) {
+        return l.code < r.code || (l.code == r.code && l.leaf->index < r.leaf->index);
+    });
+    return placed;
+}
+
+// Leaves sorted once along the curve, then halved again and again: O(n log n) for the
+// sort and O(n) for the tree.
 class TreeBuilder {
 public:
     TreeBuilder(const std::vector<TreeLeaf>& leaves, std::span<btDbvtNode*> nodes)
-        : nodes_(nodes) {
-        btVector3 lo = leaves.front().volume.Center(), hi = lo;
-        for (const TreeLeaf& leaf : leaves) {
-            lo.setMin(leaf.volume.Center());
-            hi.setMax(leaf.volume.Center());
-        }
-        const btVector3 span = hi - lo;
-        const btScalar cells = 1023;
-        btVector3 scale;
-        for (int axis = 0; axis < 3; ++axis)
-            scale[axis] = span[axis] > 0 ? cells / span[axis] : 0;
-        placed_.reserve(leaves.size());
-        for (const TreeLeaf& leaf : leaves) {
-            btVector3 at = (leaf.volume.Center() - lo) * scale;
-            placed_.push_back({Spread(uint32_t(at.x())) | Spread(uint32_t(at.y())) << 1 |
-                                   Spread(uint32_t(at.z())) << 2,
-                               &leaf});
-        }
-        std::sort(placed_.begin(), placed_.end(), [](const Placed& l, const Placed& r) {
-            return l.code < r.code || (l.code == r.code && l.leaf->index < r.leaf->index);
-        });
-    }
+        : placed_(AlongCurve(leaves, Cells::Stretched)), nodes_(nodes) {}
 
     // The subtree over leaves [begin, end), at least one.
     btDbvtNode* Build(size_t begin, size_t end, btDbvtNode* parent) {
@@ -92,6 +106,33 @@ void BuildBalancedTree(btDbvt& tree, const std::vector<TreeLeaf>& leaves,
     TreeBuilder builder(leaves, nodes);
     tree.m_root = builder.Build(0, leaves.size(), nullptr);
     tree.m_leaves = int(leaves.size());
+}
+
+void PackedTree::Build(const std::vector<TreeLeaf>& leaves) {
+    nodes_.clear();
+    order_.clear();
+    if (leaves.empty())
+        return;
+    for (const Placed& placed : AlongCurve(leaves, Cells::Cubes)) order_.push_back(placed.leaf);
+    nodes_.reserve(2 * leaves.size() - 1);
+    Add(0, order_.size());
+}
+
+int PackedTree::Add(size_t begin, size_t end) {
+    const int at = int(nodes_.size());
+    nodes_.push_back({});
+    if (end - begin == 1) {
+        nodes_[size_t(at)] = {order_[begin]->volume, at + 1, order_[begin]->index};
+        return at;
+    }
+    // Halved as TreeBuilder::Build halves, the first half right after the node.
+    const size_t middle = begin + (end - begin) / 2;
+    const int first = Add(begin, middle);
+    const int second = Add(middle, end);
+    btDbvtVolume volume = nodes_[size_t(first)].volume;
+    Merge(nodes_[size_t(first)].volume, nodes_[size_t(second)].volume, volume);
+    nodes_[size_t(at)] = {volume, int(nodes_.size()), -1};
+    return at;
 }
 
 void BalancedCompound::BuildTree() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <vector>
@@ -50,10 +51,17 @@ public:
         size_t begin = box == 0 ? 0 : ends_[box - 1];
         return {colliders_.data() + begin, ends_[box] - begin};
     }
+    // For each collider of the box's list, its place in the colliders asked about (the
+    // first, where one is listed twice): what a caller keeps by place it reads without a lookup.
+    std::span<const uint32_t> Listed(size_t box) const {
+        size_t begin = box == 0 ? 0 : ends_[box - 1];
+        return {listed_.data() + begin, ends_[box] - begin};
+    }
 
 private:
     friend class physics_detail::PhysicsImpl;
     std::vector<Collider*> colliders_;
+    std::vector<uint32_t> listed_;
     std::vector<size_t> ends_;
 };
 

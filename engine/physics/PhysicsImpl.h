@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/BalancedTree.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CompoundOverlap.h"
@@ -122,6 +123,23 @@ struct RayEntry {
     btScalar fraction;
     Collider* collider;
     btVector3 normal;
+};
+
+// A collider of OverlapBoxes' list where the simulation has it: a compound's child
+// (index at least 0, with its leaf in the compound's tree) or an object of its own (-1).
+struct PlacedCollider {
+    Collider* collider;
+    btCollisionObject* object;
+    CompoundOverlap::Child placed;
+    const btDbvtNode* leaf = nullptr;
+    uint32_t listed = 0;  // its place in the list
+};
+
+// One collider an OverlapBoxes box found, before sorting by creation.
+struct ListedHit {
+    uint32_t id;
+    uint32_t listed;
+    Collider* collider;
 };
 
 class PhysicsImpl;
@@ -263,6 +281,12 @@ private:
     CompoundOverlap compoundOverlap_;
     std::vector<RayEntry> rayScratch_;
     std::vector<Collider*> overlapScratch_;
+    // OverlapBoxes' working lists, kept between calls: a regrouping asks once per break.
+    std::vector<PlacedCollider> placedScratch_;
+    std::vector<TreeLeaf> leafScratch_;
+    PackedTree queryTree_;
+    std::vector<int> nearScratch_;
+    std::vector<ListedHit> hitScratch_;
 };
 
 }  // namespace engine::physics_detail

@@ -275,24 +275,6 @@ int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, Query
 
 namespace engine::physics_detail {
 
-namespace {
-
-// A collider of OverlapBoxes' list where the simulation has it: a compound's child
-// (index at least 0, with its leaf in the compound's tree) or an object of its own (-1).
-struct PlacedCollider {
-    Collider* collider;
-    btCollisionObject* object;
-    CompoundOverlap::Child placed;
-    const btDbvtNode* leaf = nullptr;
-};
-
-struct CollectLeaves final : btDbvt::ICollide {
-    std::vector<int>* out = nullptr;
-    void Process(const btDbvtNode* leaf) override { out->push_back(leaf->dataAsInt); }
-};
-
-}  // namespace
-
 uint32_t PhysicsImpl::NextStamp() {
     if (++queryStamp_ == 0)
         ++queryStamp_;
@@ -308,18 +290,23 @@ void PhysicsImpl::OverlapBoxes(std::span<const OverlapBoxQuery> boxes,
                                std::span<Collider* const> among, QueryFilter filter,
                                OverlapLists& out) {
     out.colliders_.clear();
+    out.listed_.clear();
     out.ends_.clear();
+    out.ends_.reserve(boxes.size());
     SyncStructure(true);
     // The listed colliders the query could report, in a tree of their world bounds.
-    std::vector<PlacedCollider> placed;
-    std::vector<TreeLeaf> leaves;
+    std::vector<PlacedCollider>& placed = placedScratch_;
+    std::vector<TreeLeaf>& leaves = leafScratch_;
+    placed.clear();
+    leaves.clear();
     const uint32_t listed = NextStamp();
-    for (Collider* c : among) {
+    for (size_t i = 0; i < among.size(); ++i) {
+        Collider* c = among[i];
         if (!c || !filter.Accept(c) || !c->actor_ || !c->actor_->inWorld || !Stamp(*c, listed))
             continue;
         Actor& a = *c->actor_;
         btCollisionObject& o = *a.object;
-        PlacedCollider p{c, &o, {-1, o.getWorldTransform(), {}, {}}};
+        PlacedCollider p{c, &o, {-1, o.getWorldTransform(), {}, {}}, nullptr, uint32_t(i)};
         const int child = c->childSlot_;
         if (a.single == c) {
             o.getCollisionShape()->getAabb(p.placed.pose, p.placed.min, p.placed.max);
@@ -335,15 +322,12 @@ void PhysicsImpl::OverlapBoxes(std::span<const OverlapBoxQuery> boxes,
         leaves.push_back({btDbvtVolume::FromMM(p.placed.min, p.placed.max), int(placed.size())});
         placed.push_back(p);
     }
-    btDbvt tree;
-    BuildBalancedTree(tree, leaves);
-    btNodeStack stack;
-    std::vector<int> near;
-    CollectLeaves collect;
-    collect.out = &near;
+    queryTree_.Build(leaves);
+    std::vector<int>& near = nearScratch_;
     btCollisionObject query;
     const btCollisionObject* framed = nullptr;  // the compound `local` is in
     btDbvtVolume local;
+    std::vector<ListedHit>& hits = hitScratch_;
 
     for (const OverlapBoxQuery& box : boxes) {
         // The shape and the tests of Physics::OverlapBox, on the listed colliders near the box.
@@ -360,6 +344,7 @@ void PhysicsImpl::OverlapBoxes(std::span<const OverlapBoxQuery> boxes,
         const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
 
         overlapScratch_.clear();
+        hits.clear();
         OverlapCallback cb;
         cb.filter = filter;
         cb.solid = QuerySolid::Of(shape, pose);
@@ -369,16 +354,20 @@ void PhysicsImpl::OverlapBoxes(std::span<const OverlapBoxQuery> boxes,
         cb.world = dynamics_.get();
         framed = nullptr;
         near.clear();
-        if (tree.m_root)
-            tree.collideTVNoStackAlloc(tree.m_root, bounds, stack, collect);
+        queryTree_.Collide(bounds, [&](int leaf) { near.push_back(leaf); });
         for (int i : near) {
             const PlacedCollider& p = placed[size_t(i)];
             auto* proxy = static_cast<btDbvtProxy*>(p.object->getBroadphaseHandle());
             if (!Intersect(proxy->leaf->volume, bounds))
                 continue;  // the broadphase would not have offered it
             if (p.placed.index < 0) {
+                // An object of its own reports nothing but its one collider.
                 if (cb.needsCollision(proxy))
                     dynamics_->contactPairTest(&query, p.object, cb);
+                if (!overlapScratch_.empty()) {
+                    hits.push_back({ColliderId(*p.collider), p.listed, p.collider});
+                    overlapScratch_.clear();
+                }
                 continue;
             }
             // As CompoundOverlap walks the compound's tree: its leaf in the compound's frame.
@@ -388,14 +377,19 @@ void PhysicsImpl::OverlapBoxes(std::span<const OverlapBoxQuery> boxes,
                 shape.getAabb(p.object->getWorldTransform().inverse() * pose, localMin, localMax);
                 local = btDbvtVolume::FromMM(localMin, localMax);
             }
+            // Listed once (the stamp above) and accepted by the filter already.
             if (Intersect(p.leaf->volume, local) &&
                 (cb.solid.Contains(p.placed.min, p.placed.max) ||
                  CompoundOverlap::Touches(*dynamics_, query, *p.object, p.placed)))
-                cb.Report(p.collider);
+                hits.push_back({ColliderId(*p.collider), p.listed, p.collider});
         }
         shape.setUserPointer(nullptr);
-        SortByCreation(overlapScratch_);
-        out.colliders_.insert(out.colliders_.end(), overlapScratch_.begin(), overlapScratch_.end());
+        std::sort(hits.begin(), hits.end(),
+                  [](const ListedHit& l, const ListedHit& r) { return l.id < r.id; });
+        for (const ListedHit& hit : hits) {
+            out.colliders_.push_back(hit.collider);
+            out.listed_.push_back(hit.listed);
+        }
         out.ends_.push_back(out.colliders_.size());
     }
 }

@@ -84,12 +84,25 @@ void DestructionBody::SetKinematic(bool kinematic) {
 }
 
 void DestructionBody::AddPiece(DestructionPiece& piece) {
-    pieces.emplace_back(&piece);
-    piece.body = this;
-    piece.GetTransform().SetParent(&GetTransform(), true);
-    if (!piecesByObject_.try_emplace(piece.Owner().GetInstanceID(), &piece).second)
-        engine::Log::Error("'" + piece.Owner().Name() + "' is already a piece of '" +
-                           Owner().Name() + "'");
+    DestructionPiece* one = &piece;
+    AddPieces({&one, 1});
+}
+
+void DestructionBody::AddPieces(std::span<DestructionPiece* const> added) {
+    pieces.reserve(pieces.size() + added.size());
+    piecesByObject_.reserve(piecesByObject_.size() + added.size());
+    std::vector<engine::Transform*> transforms;
+    transforms.reserve(added.size());
+    for (DestructionPiece* piece : added) {
+        pieces.emplace_back(piece);
+        piece->body = this;
+        transforms.push_back(&piece->GetTransform());
+    }
+    engine::Transform::SetParents(transforms, &GetTransform(), true);
+    for (DestructionPiece* piece : added)
+        if (!piecesByObject_.try_emplace(piece->Owner().GetInstanceID(), piece).second)
+            engine::Log::Error("'" + piece->Owner().Name() + "' is already a piece of '" +
+                               Owner().Name() + "'");
 }
 
 void DestructionBody::BreakPiece(DestructionPiece& piece) {

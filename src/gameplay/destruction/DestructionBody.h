@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     void SetKinematic(bool kinematic);
     // Takes the piece into this body, its object under this one keeping its world pose.
     void AddPiece(DestructionPiece& piece);
+    // AddPiece for each in turn, their objects moved in one go (Transform::SetParents).
+    void AddPieces(std::span<DestructionPiece* const> added);
     // Lightens the piece, shows debris and breaks it off; an anchor stays in the body.
     void BreakPiece(DestructionPiece& piece);
     // Breaks a worn-out piece off and regroups the rest.

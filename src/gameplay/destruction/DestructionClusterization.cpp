@@ -1,5 +1,7 @@
 #include "gameplay/destruction/DestructionClusterization.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -29,11 +31,12 @@ std::vector<DestructionBody*> DestructionClusterization::Clusterize(DestructionB
     for (size_t g = 0; g < groups.size(); ++g) {
         DestructionBody& cluster =
             g == 0 ? body : CreateCluster(result, components, *result.back());
-        for (DestructionPiece* piece : groups[g]) {
-            cluster.AddPiece(*piece);
-            if (piece->isKinematic)
-                cluster.SetKinematic(true);
-        }
+        // An anchor keeps its body kinematic. Set before the pieces come, a new body's
+        // rigid body finds no colliders below it to look through: they join it as they come.
+        if (std::any_of(groups[g].begin(), groups[g].end(),
+                        [](const DestructionPiece* piece) { return piece->isKinematic; }))
+            cluster.SetKinematic(true);
+        cluster.AddPieces(groups[g]);
     }
     return result;
 }
@@ -47,17 +50,23 @@ std::vector<DestructionClusterization::Group> DestructionClusterization::FindGro
         piece->isPieceLeft = true;
     }
 
-    NeighbourQueries queries = AskNeighbours(leftPieces);
+    NeighbourQueries queries = AskNeighbours(body, leftPieces);
 
+    struct Open {
+        DestructionPiece* piece;
+        size_t box;
+    };
     std::vector<Group> groups(1);
     // First in, first out: the pieces before `next` have been taken.
-    std::vector<DestructionPiece*> openSet{leftPieces.front()};
+    std::vector<Open> openSet{{leftPieces.front(), queries.boxOfLeft.front()}};
+    openSet.reserve(count);
     size_t next = 0;
     size_t seedCursor = 0;  // no piece before it is still left
     size_t taken = 0;
 
     while (next < openSet.size()) {
-        DestructionPiece* piece = openSet[next++];
+        const Open open = openSet[next++];
+        DestructionPiece* piece = open.piece;
         groups.back().push_back(piece);
         if (piece->isPieceLeft) {
             piece->isPieceLeft = false;
@@ -65,14 +74,16 @@ std::vector<DestructionClusterization::Group> DestructionClusterization::FindGro
         }
         piece->openSetNumber = 1;
 
-        const engine::SceneObject& object = piece->Owner();
-        for (engine::Collider* collider : queries.found[queries.boxOf.at(piece)]) {
-            if (&collider->Owner() == &object)
+        const engine::SceneObject* object = &piece->Owner();
+        const size_t box = open.box != NO_BOX ? open.box : queries.boxOf.at(piece);
+        for (uint32_t listed : queries.found.Listed(box)) {
+            const Offered& offered = queries.offered[listed];
+            if (offered.object == object)
                 continue;
-            DestructionPiece* neighbour = body.GetPiece(collider->Owner());
-            if (neighbour && neighbour->body == &body && neighbour->openSetNumber < 0) {
+            DestructionPiece* neighbour = offered.piece;
+            if (neighbour && neighbour->openSetNumber < 0) {
                 neighbour->openSetNumber = 1;
-                openSet.push_back(neighbour);
+                openSet.push_back({neighbour, offered.box});
             }
         }
         ++taken;
@@ -81,7 +92,7 @@ std::vector<DestructionClusterization::Group> DestructionClusterization::FindGro
             while (seedCursor < count && !leftPieces[seedCursor]->isPieceLeft) ++seedCursor;
             if (seedCursor == count)
                 break;  // a piece listed twice: nothing is left after all
-            openSet.push_back(leftPieces[seedCursor]);
+            openSet.push_back({leftPieces[seedCursor], queries.boxOfLeft[seedCursor]});
             groups.emplace_back();
         }
     }
@@ -89,7 +100,7 @@ std::vector<DestructionClusterization::Group> DestructionClusterization::FindGro
 }
 
 DestructionClusterization::NeighbourQueries DestructionClusterization::AskNeighbours(
-    const std::vector<DestructionPiece*>& leftPieces) {
+    DestructionBody& body, const std::vector<DestructionPiece*>& leftPieces) {
     // Nothing moves while the groups are searched, so each piece's box can be asked about
     // up front, all in one batch. Only colliders on the pieces' own objects can lead to a
     // neighbour, so only they are offered to the boxes.
@@ -98,15 +109,29 @@ DestructionClusterization::NeighbourQueries DestructionClusterization::AskNeighb
     std::vector<engine::Collider*> colliders;
     boxes.reserve(leftPieces.size());
     colliders.reserve(leftPieces.size());
+    queries.boxOfLeft.reserve(leftPieces.size());
+    queries.boxOf.reserve(leftPieces.size());
     const engine::Vector3 margin(CONTACT_MARGIN);
     for (DestructionPiece* piece : leftPieces) {
-        if (!queries.boxOf.try_emplace(piece, boxes.size()).second)
+        auto [at, added] = queries.boxOf.try_emplace(piece, boxes.size());
+        queries.boxOfLeft.push_back(at->second);
+        if (!added)
             continue;
         engine::Vector3 halfSize =
             piece->collider ? piece->collider->GetBounds().extents : engine::Vector3(0);
         boxes.push_back({piece->GetTransform().Position(), halfSize + margin});
         for (engine::Collider* collider : piece->Owner().GetComponents<engine::Collider>())
             colliders.push_back(collider);
+    }
+    // A neighbour counts only while it is a piece of this body.
+    queries.offered.reserve(colliders.size());
+    for (engine::Collider* collider : colliders) {
+        DestructionPiece* piece = body.GetPiece(collider->Owner());
+        if (piece && piece->body != &body)
+            piece = nullptr;
+        auto box = piece ? queries.boxOf.find(piece) : queries.boxOf.end();
+        queries.offered.push_back({&collider->Owner(), piece,
+                                   box == queries.boxOf.end() ? NO_BOX : box->second});
     }
     queries.found = engine::Physics::OverlapBoxes(boxes, colliders, engine::ALL_LAYERS);
     return queries;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -24,13 +25,25 @@ public:
 
 private:
     using Group = std::vector<DestructionPiece*>;
+    // A collider offered to the boxes, by its place in the list: its object, and the
+    // body's piece there with that piece's box (null and NO_BOX for none). Looked up once
+    // per collider rather than once for every box that finds it.
+    struct Offered {
+        const engine::SceneObject* object;
+        DestructionPiece* piece;
+        size_t box;
+    };
+    static constexpr size_t NO_BOX = SIZE_MAX;
     // What each piece's neighbour query finds, by the index of the piece's box.
     struct NeighbourQueries {
         engine::OverlapLists found;
+        std::vector<Offered> offered;
+        std::vector<size_t> boxOfLeft;  // by place in the left pieces
         std::unordered_map<const DestructionPiece*, size_t> boxOf;
     };
 
-    static NeighbourQueries AskNeighbours(const std::vector<DestructionPiece*>& leftPieces);
+    static NeighbourQueries AskNeighbours(DestructionBody& body,
+                                          const std::vector<DestructionPiece*>& leftPieces);
 
     // Breadth first from each seed: the first piece of `leftPieces` not yet taken.
     static std::vector<Group> FindGroups(DestructionBody& body,

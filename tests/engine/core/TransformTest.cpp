@@ -180,3 +180,70 @@ TEST_F(Transforms, ReparentingUnderAScaledParentKeepsTheWorldPose) {
         world.DestroyImmediate(item.Owner());
     }
 }
+
+namespace {
+
+// A source with ten children (some turned and scaled), a target under a turned and
+// scaled holder below the source's first child, and two roots: what SetParents is
+// compared on, built twice alike.
+struct ReparentScene {
+    std::vector<Transform*> at;  // source, target, holder, roots, then the children
+    std::vector<Transform*> moved;
+
+    explicit ReparentScene(World& w) {
+        Transform& source = w.CreateObject("source").GetTransform();
+        source.SetPosition({1, 2, 3});
+        std::vector<Transform*> children;
+        for (int i = 0; i < 10; ++i) {
+            Transform& child = w.CreateObject("child" + std::to_string(i), &source).GetTransform();
+            child.SetLocalPosition({float(i), 0, 0});
+            child.SetLocalRotation(math::Euler(0, float(10 * i), 0));
+            children.push_back(&child);
+        }
+        Transform& holder = w.CreateObject("holder", children[0]).GetTransform();
+        holder.SetLocalRotation(math::Euler(0, 0, 30));
+        holder.SetLocalScale({2, 2, 2});
+        Transform& target = w.CreateObject("target", &holder).GetTransform();
+        target.SetLocalPosition({0, 5, 0});
+        Transform& rootA = w.CreateObject("rootA").GetTransform();
+        Transform& rootB = w.CreateObject("rootB").GetTransform();
+        rootB.SetPosition({-4, 0, 0});
+        at = {&source, &target, &holder, &rootA, &rootB};
+        at.insert(at.end(), children.begin(), children.end());
+        // Out of order, one twice, a root, the target's own ancestor (refused) and
+        // one already under the target (left alone).
+        moved = {children[7], children[2], &rootB, children[9], children[2], children[0],
+                 children[5]};
+    }
+};
+
+}  // namespace
+
+TEST_F(Transforms, SetParentsMovesAsSetParentOneByOne) {
+    ReparentScene one(world), batch(world);
+    one.at[10]->SetParent(one.at[1]);  // children[5] under the target beforehand
+    batch.at[10]->SetParent(batch.at[1]);
+    for (Transform* t : one.moved) t->SetParent(one.at[1]);
+    Transform::SetParents(batch.moved, batch.at[1]);
+
+    auto names = [](const std::vector<Transform*>& list) {
+        std::vector<std::string> out;
+        for (const Transform* t : list) out.push_back(t->Owner().Name());
+        return out;
+    };
+    for (size_t i = 0; i < one.at.size(); ++i) {
+        SCOPED_TRACE(one.at[i]->Owner().Name());
+        EXPECT_EQ(names(batch.at[i]->Children()), names(one.at[i]->Children()));
+        ASSERT_EQ(batch.at[i]->Parent() != nullptr, one.at[i]->Parent() != nullptr);
+        if (one.at[i]->Parent()) {
+            EXPECT_EQ(batch.at[i]->Parent()->Owner().Name(), one.at[i]->Parent()->Owner().Name());
+        }
+        ExpectNear(batch.at[i]->LocalPosition(), one.at[i]->LocalPosition());
+        ExpectNear(batch.at[i]->LocalScale(), one.at[i]->LocalScale());
+        EXPECT_LT(math::Angle(batch.at[i]->LocalRotation(), one.at[i]->LocalRotation()), 0.01f);
+    }
+    EXPECT_EQ(names(batch.at[1]->Children()),
+              (std::vector<std::string>{"child5", "child7", "child2", "rootB", "child9"}));
+    EXPECT_EQ(batch.at[0]->ChildCount(), 6u);
+    EXPECT_EQ(batch.at[5]->Parent(), batch.at[0]);  // children[0]: the refused ancestor
+}

@@ -227,6 +227,12 @@ TEST_P(CompoundOverlapFixture, BoxesAskedTogetherFindWhatEachFindsAloneAmongTheL
                                                     << " listed, mask " << mask);
                     EXPECT_EQ(std::vector<Collider*>(together[i].begin(), together[i].end()),
                               alone[i]);
+                    // Each by its first place in the list.
+                    ASSERT_EQ(together.Listed(i).size(), together[i].size());
+                    for (size_t k = 0; k < together[i].size(); ++k) {
+                        auto first = std::find(among->begin(), among->end(), together[i][k]);
+                        EXPECT_EQ(together.Listed(i)[k], size_t(first - among->begin()));
+                    }
                 }
             }
         }
