@@ -1,0 +1,33 @@
+#include "gameplay_ui/hud/UILetteringKilled.h"
+
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+
+namespace Bowsiege {
+
+using namespace engine;
+
+void UILetteringKilled::Start() {
+    const Level* level = Level::Instance();
+    if (coins) {
+        Vector2 at = coins->AnchoredPosition();
+        coins->SetAnchoredPosition(at + Vector2(float(Random::Range(-COIN_JITTER, COIN_JITTER + 1)), 0));
+    }
+    if (coinCount)
+        coinCount->SetText("+" + std::to_string(level ? level->MoneyForKill() : Level::moneyForKill));
+    Destroy(Owner(), lifeTime);
+    if (CanvasGroup* group = Owner().GetComponent<CanvasGroup>())
+        TweenFloat(
+            group, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); },
+            0, lifeTime);
+    if (RectTransform* rect = RectTransform::Of(Owner()))
+        TweenVector2(
+            rect, [rect] { return rect->AnchoredPosition(); },
+            [rect](const Vector2& v) { rect->SetAnchoredPosition(v); }, END_POSITION, lifeTime);
+}
+
+}  // namespace Bowsiege
