@@ -22,6 +22,7 @@
 #include "gameplay_ui/UIMenuScreen.h"
 #include "gameplay_ui/UIPopIn.h"
 #include "gameplay_ui/UIWinScreen.h"
+#include "gameplay_ui/popups/PopupTemplates.h"
 #include "graphics/Pictures.h"
 
 namespace Bowsiege {
@@ -250,7 +251,8 @@ UIMenuScreen& MenuTemplate(World& world) {
 
     RectTransform& settings = Box(screen, "Settings", Vector2(1, 1), Vector2(-MARGIN, -MARGIN),
                                   Vector2(120), Vector2(1, 1));
-    StyledButton(settings, UiLook::Orange());
+    StyledButton(settings, UiLook::Orange())
+        .onClick.AddPersistentListener(menu, &UIMenuScreen::SettingsPressed);
     RectTransform& gear = CreateUiObject("Icon", settings);
     gear.Stretch();
     gear.SetOffsetMin(Vector2(18, 18 + UiLook::BUTTON_EDGE));
@@ -388,6 +390,12 @@ UIController& AddBattleInterface(World& world) {
     canvas.Owner().AddComponent<CanvasGroup>();
     auto& controller = canvas.Owner().AddComponent<UIController>();
     controller.screenPrefabs = templates.screens;
+    const PopupTemplates& popups = PopupTemplates::Of(world);
+    controller.chestPopupPrefab = popups.chest;
+    controller.bombPopupPrefab = popups.bomb;
+    controller.rateUsPopupPrefab = popups.rateUs;
+    controller.gdprPopupPrefab = popups.gdpr;
+    controller.settingsPopupPrefab = popups.settings;
 
     RectTransform& block = CreateUiObject("Popup Block", canvas);
     block.Stretch();

@@ -25,6 +25,11 @@ void UIGameScreen::OnDestroy() {
     deathTokens.clear();
 }
 
+void UIGameScreen::UpdateAbilities() {
+    if (abilities)
+        abilities->UpdateAbilities();
+}
+
 void UIGameScreen::Unit_OnDead() {
     if (lettering && letteringPivot)
         engine::Instantiate(*lettering, letteringPivot.Get());

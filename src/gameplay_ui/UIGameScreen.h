@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "gameplay_ui/UIScreen.h"
+#include "gameplay_ui/hud/UIAbilities.h"
 
 namespace Bowsiege {
 
@@ -20,8 +21,13 @@ public:
     // A template; each copy animates and removes itself.
     engine::Ref<engine::SceneObject> lettering;
     engine::Ref<engine::Transform> letteringPivot;
+    // The bomb button's panel inside this screen.
+    engine::Ref<UIAbilities> abilities;
     engine::Ref<AIController> aIController;
     engine::Ref<Level> level;
+
+    // Rebuilds the bomb button from the stored bomb count.
+    void UpdateAbilities();
 
 protected:
     void Start() override;
