@@ -1,10 +1,10 @@
 // `bowsiege --scene hud`: a battle with its heads-up display: the health bars,
 // the aim readout while you drag anywhere on the screen, the bomb button and a
 // "+5" rising for every enemy shot down. `hud-volley` aims and shoots for you
-// through the same input panel every turn. `hud-win` and `hud-lose` show the
-// panels of the end of a battle after seven enemy bowmen have fallen. The
-// sandbox keeps its own progress in memory (level 5 of the sequence, three
-// bombs), so your saved game is never touched.
+// through the same input panel every turn; `hud-aim` shoots once, then holds
+// its next drag for good, the readout up with the last shot under it. `hud-win` and `hud-lose` show
+// the panels of the end of a battle after seven enemy bowmen have fallen. The sandbox keeps its own
+// progress in memory (level 5 of the sequence, three bombs), so your saved game is never touched.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -43,8 +43,10 @@ constexpr float AIM_DEGREES = 38;
 constexpr float DRAG_SCREEN_WIDTHS = 0.6f;
 constexpr int DRAG_STEPS = 30;
 constexpr float BEFORE_AIM = 1.0f;
+// Held at full draw before the release, long enough to read the aim.
+constexpr float HOLD_AIM = 2.0f;
 
-enum class HudMode { Play, Volley, Win, Lose };
+enum class HudMode { Play, Volley, Aim, Win, Lose };
 
 // Progress that lives and dies with the run.
 void UseSandboxProgress() {
@@ -94,21 +96,25 @@ protected:
             StartRoutine(EndPanel());
             return;
         }
-        if (mode == HudMode::Volley) {
+        if (mode == HudMode::Volley || mode == HudMode::Aim) {
             Ref<SandboxDirector> self(this);
             level->OnPlayerTurn += [self] {
-                if (self) self->StartRoutine(self->Aim());
+                if (self)
+                    self->StartRoutine(self->Aim());
             };
         }
         level->StartLevel();
     }
 
 private:
+    int turns = 0;
+
     Routine Aim() {
         co_await WaitSeconds(BEFORE_AIM);
         InputSystem& input = World::Current().System<InputSystem>();
         const RenderSystem& screen = World::Current().System<RenderSystem>();
-        const Vector2 start(float(screen.ScreenWidth()) * 0.5f, float(screen.ScreenHeight()) * 0.5f);
+        const Vector2 start(float(screen.ScreenWidth()) * 0.5f,
+                            float(screen.ScreenHeight()) * 0.5f);
         const float length = float(screen.ScreenWidth()) * DRAG_SCREEN_WIDTHS;
         const float a = glm::radians(AIM_DEGREES);
         const Vector2 pull = Vector2(-std::cos(a), -std::sin(a)) * length;
@@ -118,6 +124,9 @@ private:
             input.PointerMove(0, start + pull * (float(i) / DRAG_STEPS));
             co_await NextFrame();
         }
+        if (mode == HudMode::Aim && ++turns > 1)
+            co_return;  // from the second turn on, held for good
+        co_await WaitSeconds(HOLD_AIM);
         input.PointerUp(0, start + pull);
     }
 
@@ -130,7 +139,8 @@ private:
             if (int(fallen.size()) < ENEMIES_DOWN)
                 fallen.emplace_back(unit);
         for (auto& unit : fallen)
-            if (unit) unit->Damage(DamageInfo{unit->Health() + 1, {}, Vector3(0, 2, 0), Vector3(0)});
+            if (unit)
+                unit->Damage(DamageInfo{unit->Health() + 1, {}, Vector3(0, 2, 0), Vector3(0)});
         Log::Info("hud sandbox: " + std::to_string(fallen.size()) + " shot down, " +
                   std::to_string(level->TotalMoneyForRound()) + " coins");
         co_await WaitSeconds(0.5f);
@@ -166,7 +176,7 @@ void BuildHudScene(Scene& scene, HudMode mode) {
     director.mode = mode;
     RectTransform& pivot = CreateUiObject("Lettering Pivot", screen);
     pivot.SetAnchors(Vector2(0.72f, 0.62f), Vector2(0.72f, 0.62f));
-    if (mode == HudMode::Play || mode == HudMode::Volley) {
+    if (mode == HudMode::Play || mode == HudMode::Volley || mode == HudMode::Aim) {
         BuildBattleHud(screen);
     } else {
         RectTransform& shade = CreateUiObject("Shade", screen);
@@ -189,10 +199,15 @@ void BuildHudScene(Scene& scene, HudMode mode) {
 
 // Registered by hand: the end-panel names carry a dash.
 const bool registered_hud_sandboxes =
-    Sandboxes::Add({"hud", "the battle HUD: health bars, aim readout, bomb button, kill letterings; drag to shoot",
-                    [](Scene& scene) { BuildHudScene(scene, HudMode::Play); }}) &&
+    Sandboxes::Add(
+        {"hud",
+         "the battle HUD: health bars, aim readout, bomb button, kill letterings; drag to shoot",
+         [](Scene& scene) { BuildHudScene(scene, HudMode::Play); }}) &&
     Sandboxes::Add({"hud-volley", "the battle HUD while the sandbox aims and shoots for the player",
                     [](Scene& scene) { BuildHudScene(scene, HudMode::Volley); }}) &&
+    Sandboxes::Add({"hud-aim",
+                    "the battle HUD while the sandbox holds the player's drag: the aim readout",
+                    [](Scene& scene) { BuildHudScene(scene, HudMode::Aim); }}) &&
     Sandboxes::Add({"hud-win", "the win panel: crown, horns, rays, coin count, double-reward offer",
                     [](Scene& scene) { BuildHudScene(scene, HudMode::Win); }}) &&
     Sandboxes::Add({"hud-lose", "the lose panel: skull, coin count, retry",

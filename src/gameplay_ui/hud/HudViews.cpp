@@ -1,6 +1,7 @@
 #include "gameplay_ui/hud/HudViews.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -30,8 +31,8 @@ constexpr float BAR_CORNER_SCALE = 2.2f;
 
 // ---- small builders ----
 
-RectTransform& Node(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
+RectTransform& Node(RectTransform& parent, const std::string& name, Vector2 anchor,
+                    Vector2 position, Vector2 size) {
     RectTransform& r = CreateUiObject(name, parent);
     r.SetAnchors(anchor, anchor);
     r.SetPivot(Vector2(0.5f));
@@ -40,8 +41,8 @@ RectTransform& Node(RectTransform& parent, const std::string& name, Vector2 anch
     return r;
 }
 
-Image& Picture(RectTransform& parent, const std::string& name, const char* picture, Vector2 position,
-               float size) {
+Image& Picture(RectTransform& parent, const std::string& name, const char* picture,
+               Vector2 position, float size) {
     RectTransform& r = Node(parent, name, Vector2(0.5f), position, Vector2(size));
     Image& image = r.Owner().AddComponent<Image>();
     image.SetSprite(Pictures::Shared().Get(picture));
@@ -61,8 +62,8 @@ Image& Shape(RectTransform& r, const Sprite& sprite, Vector4 color, bool sliced 
 }
 
 // Over the world: white with a dark outline. On a panel: dark brown.
-Text& Label(RectTransform& parent, const std::string& name, int size, Vector2 position,
-            Vector2 box, bool overWorld, TextAnchor alignment = TextAnchor::MiddleCenter) {
+Text& Label(RectTransform& parent, const std::string& name, int size, Vector2 position, Vector2 box,
+            bool overWorld, TextAnchor alignment = TextAnchor::MiddleCenter) {
     RectTransform& r = Node(parent, name, Vector2(0.5f), position, box);
     Text& text = r.Owner().AddComponent<Text>();
     text.SetFontSize(size);
@@ -89,11 +90,12 @@ Button& GameButton(RectTransform& parent, const std::string& name, Vector2 posit
 }
 
 // A green button with a white word on it.
-Button& WordButton(RectTransform& parent, const std::string& name, const char* word, Vector2 position,
-                   Vector2 size, int fontSize) {
+Button& WordButton(RectTransform& parent, const std::string& name, const char* word,
+                   Vector2 position, Vector2 size, int fontSize) {
     Button& button = GameButton(parent, name, position, size, UiLook::Green());
     RectTransform& face = *RectTransform::Of(button.Owner());
-    Label(face, "Label", fontSize, Vector2(0, UiLook::BUTTON_EDGE * 0.5f), size, true).SetText(word);
+    Label(face, "Label", fontSize, Vector2(0, UiLook::BUTTON_EDGE * 0.5f), size, true)
+        .SetText(word);
     return button;
 }
 
@@ -144,7 +146,8 @@ UIHealthBar& HealthBar(RectTransform& screen, int team) {
     RectTransform& ring = Node(root, "Icon Ring", iconAnchor, Vector2(side * ICON_DISC * 0.5f, 0),
                                Vector2(ICON_DISC));
     Shape(ring, UiLook::Circle(), UiLook::Outline());
-    RectTransform& disc = Node(ring, "Icon Disc", Vector2(0.5f), Vector2(0), Vector2(ICON_DISC - 14));
+    RectTransform& disc =
+        Node(ring, "Icon Disc", Vector2(0.5f), Vector2(0), Vector2(ICON_DISC - 14));
     Shape(disc, UiLook::Circle(), UiLook::Cream());
     Image& icon = Picture(disc, "Icon", player ? "faction_player" : "faction_knights", Vector2(0),
                           ICON_DISC - 30);
@@ -158,22 +161,24 @@ UIHealthBar& HealthBar(RectTransform& screen, int team) {
 }
 
 UITrajectoryWidget& AimReadout(RectTransform& screen) {
-    RectTransform& root = Node(screen, "Aim Readout", Vector2(0.5f, 1), Vector2(0, -330),
-                               Vector2(470, 170));
+    RectTransform& root =
+        Node(screen, "Aim Readout", Vector2(0.5f, 1), Vector2(0, -330), Vector2(580, 170));
     UiLook::StylePanel(root.Owner().AddComponent<Image>());
     root.Owner().GetComponent<Image>()->SetRaycastTarget(false);
-    Text& angle = Label(root, "Angle", 84, Vector2(-112, 4), Vector2(220, 120), false);
+    Text& angle = Label(root, "Angle", 80, Vector2(-142, 4), Vector2(270, 120), false);
     RectTransform& divider = Node(root, "Divider", Vector2(0.5f), Vector2(0), Vector2(6, 100));
     Shape(divider, UiLook::Rounded(), UiLook::Hex("#4A2F1B", 0.35f), true)
         .SetPixelsPerUnitMultiplier(8);
-    Text& power = Label(root, "Power", 84, Vector2(112, 4), Vector2(220, 120), false);
+    Text& power = Label(root, "Power", 80, Vector2(142, 4), Vector2(270, 120), false);
 
     // The last shot, in a ghostly pill under the live values.
-    RectTransform& previous = Node(root, "Previous Shot", Vector2(0.5f, 0), Vector2(0, -54),
-                                   Vector2(330, 76));
+    RectTransform& previous =
+        Node(root, "Previous Shot", Vector2(0.5f, 0), Vector2(0, -54), Vector2(380, 76));
     Shape(previous, UiLook::Rounded(), UiLook::Hex("#FFF6E5", 0.8f), true);
-    Text& previousAngle = Label(previous, "Previous Angle", 46, Vector2(-78, 0), Vector2(150, 70), false);
-    Text& previousPower = Label(previous, "Previous Power", 46, Vector2(78, 0), Vector2(150, 70), false);
+    Text& previousAngle =
+        Label(previous, "Previous Angle", 46, Vector2(-92, 0), Vector2(170, 70), false);
+    Text& previousPower =
+        Label(previous, "Previous Power", 46, Vector2(92, 0), Vector2(170, 70), false);
     previousAngle.SetColor(FADED_TEXT);
     previousPower.SetColor(FADED_TEXT);
 
@@ -292,10 +297,12 @@ WinPanelView BuildWinPanel(RectTransform& screen) {
     std::vector<Ref<Transform>> horns;
     const float tilts[] = {20, -20, 34, -34};
     for (int i = 0; i < 4; ++i) {
-        Image& horn = Picture(hornsRoot, "Horn " + std::to_string(i), "horns", Vector2(0), i < 2 ? 230 : 190);
+        Image& horn =
+            Picture(hornsRoot, "Horn " + std::to_string(i), "horns", Vector2(0), i < 2 ? 230 : 190);
         Transform& t = horn.GetTransform();
         if (i % 2 == 1)
-            t.SetLocalScale(Vector3(-1, 1, 1));  // the pair's second horn is the mirror of the first
+            t.SetLocalScale(
+                Vector3(-1, 1, 1));  // the pair's second horn is the mirror of the first
         t.SetLocalEulerAngles(Vector3(0, 0, tilts[i]));
         horns.emplace_back(&t);
     }
@@ -307,19 +314,25 @@ WinPanelView BuildWinPanel(RectTransform& screen) {
     RectTransform& coins = CoinRow(card, Vector2(0, 150), counter);
 
     RectTransform& plain = Node(card, "Default Group", Vector2(0.5f), Vector2(0), Vector2(10));
-    Button& continueButton = WordButton(plain, "Button Continue", "Continue", Vector2(0, -170),
-                                        Vector2(540, 160), 64);
-    RectTransform& doubled = Node(card, "Double Reward Group", Vector2(0.5f), Vector2(0), Vector2(10));
-    Button& x2 = GameButton(doubled, "Button Ad X2", Vector2(0, -110), Vector2(580, 170), UiLook::Orange());
+    Button& continueButton =
+        WordButton(plain, "Button Continue", "Continue", Vector2(0, -170), Vector2(540, 160), 64);
+    RectTransform& doubled =
+        Node(card, "Double Reward Group", Vector2(0.5f), Vector2(0), Vector2(10));
+    Button& x2 =
+        GameButton(doubled, "Button Ad X2", Vector2(0, -110), Vector2(580, 170), UiLook::Orange());
     RectTransform& x2Face = *RectTransform::Of(x2.Owner());
     Picture(x2Face, "Video", "video", Vector2(-170, 3), 110);
     Picture(x2Face, "Coin", "coin", Vector2(-50, 3), 90);
-    Text& x2Label = Label(x2Face, "Count", 76, Vector2(90, 3), Vector2(250, 150), true,
+    Text& x2Label = Label(x2Face, "Count", 76, Vector2(125, 3), Vector2(250, 150), true,
                           TextAnchor::MiddleLeft);
     Button& adContinue = WordButton(doubled, "Button Ad Continue", "Continue", Vector2(0, -290),
                                     Vector2(420, 120), 52);
     adContinue.Owner().AddComponent<CanvasGroup>();
-    adContinue.Owner().GetComponent<Image>()->SetColor(UiLook::Grey());
+    // Quieter than the offer above it, and not grey, which reads as switched off.
+    adContinue.Owner().GetComponent<Image>()->SetColor(UiLook::Hex("#E8DCC6"));
+    Text& adContinueWord = *adContinue.Owner().GetComponentInChildren<Text>();
+    adContinueWord.SetColor(UiLook::DarkText());
+    adContinueWord.SetOutline(UiLook::DarkText(), 0);
 
     UIWinPanel& panel = root.Owner().AddComponent<UIWinPanel>();
     panel.coinsCount = counter;
@@ -350,7 +363,8 @@ LosePanelView BuildLosePanel(RectTransform& screen) {
     Image& skull = Picture(root, "Skull", "skull", Vector2(0, 260), 300);
     Text* counter = nullptr;
     RectTransform& coins = CoinRow(card, Vector2(0, 60), counter);
-    Button& retry = WordButton(card, "Button Continue", "Retry", Vector2(0, -170), Vector2(540, 160), 64);
+    Button& retry =
+        WordButton(card, "Button Continue", "Retry", Vector2(0, -170), Vector2(540, 160), 64);
 
     UILosePanel& panel = root.Owner().AddComponent<UILosePanel>();
     panel.coinsCount = counter;

@@ -53,7 +53,8 @@ void AppendCount(Sequence& sequence, const Object& owner, int& counter, int tota
                         &owner, [value] { return float(*value); },
                         [value, text, f](const float& v) {
                             *value = int(std::lround(v));
-                            if (text) text->SetText(CoinsLabel(*f, *value));
+                            if (text)
+                                text->SetText(CoinsLabel(*f, *value));
                         },
                         float(total), seconds)
                         ->SetEase(Ease::OutExpo));

@@ -54,7 +54,8 @@ void UIAbilities::UpdateAbilities() {
         if (!adOffer)
             return self->ApplyBomb(true);
         self->showBombPopup([self] {
-            if (self) self->ApplyBomb(false);
+            if (self)
+                self->ApplyBomb(false);
         });
     });
 }

@@ -16,7 +16,8 @@ namespace Bowsiege {
 // The ability panel: the bomb button, built from the bombs the player holds.
 // Hidden on the first level of the sequence; with no bomb left it offers one
 // for a video when one is ready and the screen controller can show the offer.
-class UIAbilities final : public engine::Cloneable<UIAbilities, Vantrel::SingletonMono<UIAbilities>> {
+class UIAbilities final
+    : public engine::Cloneable<UIAbilities, Vantrel::SingletonMono<UIAbilities>> {
 public:
     // Opens the bomb offer; its argument grants the bomb once the video paid out.
     using BombOffer = std::function<void(std::function<void()> onClaim)>;

@@ -29,7 +29,8 @@ void UIAbility::Awake() {
     if (playerController) {
         Ref<UIAbility> self(this);
         startAimToken = playerController->OnStartAim += [self] {
-            if (self) self->PlayerController_OnStartAim();
+            if (self)
+                self->PlayerController_OnStartAim();
         };
     }
 }
@@ -51,7 +52,9 @@ void UIAbility::Setup(int count, bool interactable, bool adProposal, std::functi
         adProposalGroup->SetActive(adProposal);
     button->SetInteractable(interactable || adProposal);
     if (face)
-        face->SetColor(adProposal ? UiLook::Orange() : interactable ? UiLook::Green() : UiLook::Grey());
+        face->SetColor(adProposal     ? UiLook::Orange()
+                       : interactable ? UiLook::Green()
+                                      : UiLook::Grey());
     button->onClick.AddListener(std::move(action));
 }
 

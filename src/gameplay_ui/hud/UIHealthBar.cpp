@@ -26,19 +26,21 @@ void UIHealthBar::Start() {
         sideController = level->GetPlayerController();
     } else {
         sideController = level->GetAIController();
-        if (const Faction* faction = level->CurrentFaction(); faction && icon &&
-                                                              !faction->HealthBarIcon.empty())
+        if (const Faction* faction = level->CurrentFaction();
+            faction && icon && !faction->HealthBarIcon.empty())
             icon->SetSprite(Pictures::Shared().Get(faction->HealthBarIcon));
     }
     Ref<UIHealthBar> self(this);
     healthBarToken = level->OnHealthBar += [self] {
-        if (self) self->CountUpdate();
+        if (self)
+            self->CountUpdate();
     };
     width = maxWidth - minWidth;
     if (!sideController)
         return;
     damageToken = sideController->OnUnitDamage += [self] {
-        if (self) self->DamageUpdate();
+        if (self)
+            self->DamageUpdate();
     };
     DamageUpdate();
 }

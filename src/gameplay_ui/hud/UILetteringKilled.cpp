@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "gameplay/level/Level.h"
 
 namespace Bowsiege {
 
@@ -15,15 +16,17 @@ void UILetteringKilled::Start() {
     const Level* level = Level::Instance();
     if (coins) {
         Vector2 at = coins->AnchoredPosition();
-        coins->SetAnchoredPosition(at + Vector2(float(Random::Range(-COIN_JITTER, COIN_JITTER + 1)), 0));
+        coins->SetAnchoredPosition(at +
+                                   Vector2(float(Random::Range(-COIN_JITTER, COIN_JITTER + 1)), 0));
     }
     if (coinCount)
-        coinCount->SetText("+" + std::to_string(level ? level->MoneyForKill() : Level::moneyForKill));
+        coinCount->SetText("+" +
+                           std::to_string(level ? level->MoneyForKill() : Level::moneyForKill));
     Destroy(Owner(), lifeTime);
     if (CanvasGroup* group = Owner().GetComponent<CanvasGroup>())
         TweenFloat(
-            group, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); },
-            0, lifeTime);
+            group, [group] { return group->Alpha(); },
+            [group](const float& a) { group->SetAlpha(a); }, 0, lifeTime);
     if (RectTransform* rect = RectTransform::Of(Owner()))
         TweenVector2(
             rect, [rect] { return rect->AnchoredPosition(); },

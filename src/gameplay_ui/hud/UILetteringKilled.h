@@ -4,7 +4,6 @@
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "gameplay/level/Level.h"
 
 namespace Bowsiege {
 

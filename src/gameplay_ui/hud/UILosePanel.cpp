@@ -13,7 +13,8 @@ void UILosePanel::StartPosition() {
     if (rect)
         panel_tweens::Raise(*rect, offsetY, coinsCount.Get());
     for (Transform* node : {skull.Get(), coins.Get(), buttonContinue.Get()})
-        if (node) node->SetLocalScale(Vector3(0));
+        if (node)
+            node->SetLocalScale(Vector3(0));
 }
 
 void UILosePanel::LoseAnim(const INumberFormat& format) {

@@ -28,7 +28,8 @@ public:
     engine::Ref<engine::Transform> buttonContinue;
 
     void StartPosition();
-    // `format` writes the counter and must outlive the animation (the screen holding the panel does).
+    // `format` writes the counter and must outlive the animation (the screen holding the panel
+    // does).
     void LoseAnim(const INumberFormat& format);
 
     int CurrentCoins() const { return currentCoins; }

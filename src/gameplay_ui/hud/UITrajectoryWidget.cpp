@@ -33,13 +33,16 @@ void UITrajectoryWidget::Start() {
     if (playerController) {
         Ref<UITrajectoryWidget> self(this);
         startToken = playerController->OnStartAim += [self] {
-            if (self) self->PlayerController_OnStartAim();
+            if (self)
+                self->PlayerController_OnStartAim();
         };
         updateToken = playerController->UpdateAim += [self](float angle, float power) {
-            if (self) self->PlayerController_UpdateAim(angle, power);
+            if (self)
+                self->PlayerController_UpdateAim(angle, power);
         };
         endToken = playerController->EndAim += [self] {
-            if (self) self->PlayerController_EndAim();
+            if (self)
+                self->PlayerController_EndAim();
         };
     }
     GetTransform().SetLocalScale(Vector3(0));

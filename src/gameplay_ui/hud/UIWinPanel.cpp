@@ -22,11 +22,13 @@ void UIWinPanel::StartPosition() {
     if (rect)
         panel_tweens::Raise(*rect, offsetY, coinsCount.Get());
     for (Transform* node : {crown.Get(), coins.Get(), buttonContinue.Get(), buttonAdX2.Get()})
-        if (node) node->SetLocalScale(Vector3(0));
+        if (node)
+            node->SetLocalScale(Vector3(0));
     if (buttonAdContinue)
         buttonAdContinue->SetAlpha(0);
     for (auto& horn : horns)
-        if (horn) horn->SetLocalPosition(Vector3(0, float(hornsCloseOffsetY), 0));
+        if (horn)
+            horn->SetLocalPosition(Vector3(0, float(hornsCloseOffsetY), 0));
 }
 
 void UIWinPanel::WinAnim(const INumberFormat& format, bool ad) {

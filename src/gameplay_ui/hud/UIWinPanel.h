@@ -48,7 +48,8 @@ public:
     std::vector<engine::Ref<engine::Transform>> horns;
 
     void StartPosition();
-    // `format` writes the counter and must outlive the animation (the screen holding the panel does).
+    // `format` writes the counter and must outlive the animation (the screen holding the panel
+    // does).
     void WinAnim(const INumberFormat& format, bool ad);
 
     int CurrentCoins() const { return currentCoins; }

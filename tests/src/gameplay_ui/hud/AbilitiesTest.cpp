@@ -61,7 +61,8 @@ TEST_F(AbilitiesTest, PressingTheBombArmsThreeUnitsSpendsOneAndPutsBombsOnTheBow
     EXPECT_EQ(uses, 1);
     EXPECT_EQ(bombs.AppliedUnits().size(), 3u);
     EXPECT_EQ(Armed(Player()), 3u);
-    for (const auto& unit : bombs.AppliedUnits()) EXPECT_EQ(unit->SpecialArrow(), bombs.bombArrow.Get());
+    for (const auto& unit : bombs.AppliedUnits())
+        EXPECT_EQ(unit->SpecialArrow(), bombs.bombArrow.Get());
     EXPECT_NE(Player().CurrentBarrage(), shownBefore) << "the bows were dressed again";
 
     PressBomb();
@@ -79,7 +80,9 @@ TEST_F(AbilitiesTest, WithNoBombLeftAReadyVideoIsOfferedAndItsClaimSpendsNothing
     hud = LoadHud(1);
     std::vector<std::function<void()>> offers;
     hud.abilities->rewardedAvailable = [] { return true; };
-    hud.abilities->showBombPopup = [&](std::function<void()> claim) { offers.push_back(std::move(claim)); };
+    hud.abilities->showBombPopup = [&](std::function<void()> claim) {
+        offers.push_back(std::move(claim));
+    };
     hud.abilities->OnAbilityUse += [this] { ++uses; };
     button = hud.abilities->uiBombAbility.Get();
     Play(*Level::Instance());
@@ -105,7 +108,9 @@ TEST_F(AbilitiesTest, WithNoBombAndNoVideoTheButtonShowsZeroGreyAndTakesNoPress)
     AbilitiesInfo::Instance().SetBombCount(0);
     hud = LoadHud(1);
     hud.abilities->rewardedAvailable = [] { return false; };
-    hud.abilities->showBombPopup = [](std::function<void()>) { FAIL() << "no offer without a video"; };
+    hud.abilities->showBombPopup = [](std::function<void()>) {
+        FAIL() << "no offer without a video";
+    };
     button = hud.abilities->uiBombAbility.Get();
     Play(*Level::Instance());
     Run(0.6);

@@ -13,7 +13,7 @@ struct AimLabelCase {
 
 TEST(AimLabels, WholeDegreesAndPercentsTowardZero) {
     const AimLabelCase cases[] = {
-        {44.9f, 0.999f, "44°", "99%"},  {0, 0, "0°", "0%"},       {90, 1, "90°", "100%"},
+        {44.9f, 0.999f, "44°", "99%"},  {0, 0, "0°", "0%"},           {90, 1, "90°", "100%"},
         {-19.7f, 0.051f, "-19°", "5%"}, {0.99f, 0.0099f, "0°", "0%"},
     };
     for (const AimLabelCase& c : cases) {
@@ -67,18 +67,19 @@ TEST_F(AimDragTest, TheDragOnTheInputPanelAimsThePlayerAndTheReadoutShowsIt) {
     ASSERT_TRUE(player->Touch()) << "the panel passed the begin of the drag on";
     const float quarter = SCREEN_WIDTH / 4.0f;
     const DragCase cases[] = {
-        {{-quarter, 0}, 0.5f, 0},                   // sideways: flat, a quarter width is half power
-        {{0, -2 * quarter}, 1, 90},                 // straight down, half the width: full power
-        {{0, -4 * quarter}, 1, 90},                 // further still: power stays full
-        {{-quarter, -quarter}, 0.7071068f, 45},     // down and back
-        {{-quarter, quarter}, 0.7071068f, -20},     // upwards: held at the lowest angle
+        {{-quarter, 0}, 0.5f, 0},                // sideways: flat, a quarter width is half power
+        {{0, -2 * quarter}, 1, 90},              // straight down, half the width: full power
+        {{0, -4 * quarter}, 1, 90},              // further still: power stays full
+        {{-quarter, -quarter}, 0.7071068f, 45},  // down and back
+        {{-quarter, quarter}, 0.7071068f, -20},  // upwards: held at the lowest angle
     };
     for (const DragCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pull.x << ", " << c.pull.y);
         DragTo(c.pull);
         EXPECT_NEAR(player->Power() / player->maxPower, c.power, 1e-4);
         EXPECT_NEAR(player->Angle(), c.angle, 1e-3);
-        EXPECT_EQ(hud.aimReadout->percentText->GetText(), UITrajectoryWidget::AngleLabel(player->Angle()));
+        EXPECT_EQ(hud.aimReadout->percentText->GetText(),
+                  UITrajectoryWidget::AngleLabel(player->Angle()));
         EXPECT_EQ(hud.aimReadout->powerText->GetText(),
                   UITrajectoryWidget::PowerLabel(player->Power() / player->maxPower));
     }

@@ -35,7 +35,8 @@ TEST_F(HealthBarTest, HalfTheHealthDrawsTheBar215WideAndThePaleBarFollowsAfterAP
     KillPlayers(5);
     ASSERT_FLOAT_EQ(bar->Side()->PercentTotalHealth(), 0.5f);
     EXPECT_EQ(bar->unitsCount->GetText(), "5");
-    // 385 down to 215 takes 0.5 × 385 / 215 ≈ 0.895 s; the pale bar waits as long, then moves as long.
+    // 385 down to 215 takes 0.5 × 385 / 215 ≈ 0.895 s; the pale bar waits as long, then moves as
+    // long.
     const float change = 0.5f * 385 / 215;
     ASSERT_NEAR(bar->BarTween()->Duration(), change, 1e-4);
     Run(change - 0.1);
@@ -101,7 +102,8 @@ TEST_F(HealthBarTest, TheEnemyBarShowsTheEnemySideAndItsFactionsPicture) {
     EXPECT_EQ(enemy.unitsCount->GetText(), std::to_string(level.GetAIController()->Units().size()));
     ASSERT_NE(level.CurrentFaction(), nullptr);
     ASSERT_FALSE(level.CurrentFaction()->HealthBarIcon.empty());
-    EXPECT_EQ(enemy.icon->GetSprite(), &Pictures::Shared().Get(level.CurrentFaction()->HealthBarIcon));
+    EXPECT_EQ(enemy.icon->GetSprite(),
+              &Pictures::Shared().Get(level.CurrentFaction()->HealthBarIcon));
     EXPECT_EQ(bar->icon->GetSprite(), &Pictures::Shared().Get("faction_player"));
 }
 

@@ -46,7 +46,8 @@ TEST_F(HudViewsTest, ThePanelsWireTheirButtonsIntoTheGroupsTheScreenSwitches) {
     EXPECT_TRUE(Below(win.doubleRewardLabel.Get(), win.doubleRewardButton->Owner()));
     EXPECT_EQ(win.panel->buttonContinue.Get(), &win.continueButton->GetTransform());
     EXPECT_EQ(win.panel->buttonAdX2.Get(), &win.doubleRewardButton->GetTransform());
-    EXPECT_EQ(win.panel->buttonAdContinue.Get(), win.adContinueButton->Owner().GetComponent<CanvasGroup>());
+    EXPECT_EQ(win.panel->buttonAdContinue.Get(),
+              win.adContinueButton->Owner().GetComponent<CanvasGroup>());
     EXPECT_EQ(win.panel->horns.size() % 2, 0u);
     LosePanelView lose = BuildLosePanel(*screen);
     EXPECT_EQ(lose.panel->buttonContinue.Get(), &lose.continueButton->GetTransform());
@@ -64,8 +65,8 @@ TEST_F(HudViewsTest, TheHudAndThePanelsFitA320By480Screen) {
     const Rect whole(0, 0, 320, 480);
     auto inside = [&](const Component& c) {
         const Rect r = RectTransform::Of(c.Owner())->ScreenRect();
-        return r.x >= whole.x - 0.5f && r.y >= whole.y - 0.5f && r.x + r.width <= whole.width + 0.5f &&
-               r.y + r.height <= whole.height + 0.5f;
+        return r.x >= whole.x - 0.5f && r.y >= whole.y - 0.5f &&
+               r.x + r.width <= whole.width + 0.5f && r.y + r.height <= whole.height + 0.5f;
     };
     for (const Component* c : std::initializer_list<const Component*>{
              hud.playerBar.Get(), hud.enemyBar.Get(), hud.aimReadout.Get(), hud.abilities.Get(),

@@ -97,7 +97,8 @@ TEST_F(PanelsTest, TheWinPanelOpensTheHornsPairByPairAndShowsThePlainContinueWit
     RunTo(0.8 + LATE);
     EXPECT_FLOAT_EQ(Scale(*panel.crown), 1);
     RunTo(1.1 + EARLY);
-    EXPECT_EQ(panel.horns[2]->LocalPosition(), Vector3(0, -150, 0)) << "the far pair waits its turn";
+    EXPECT_EQ(panel.horns[2]->LocalPosition(), Vector3(0, -150, 0))
+        << "the far pair waits its turn";
     RunTo(1.1 + LATE);
     EXPECT_EQ(panel.horns[0]->LocalPosition(), panel.nearHornsOpen);
     EXPECT_EQ(panel.horns[1]->LocalPosition(), -panel.nearHornsOpen);
@@ -197,7 +198,8 @@ TEST_F(PanelsTest, AKillLetteringRisesFadesAndGoesAfterItsLifeTime) {
     for (int i = 0; i < 16; ++i) {
         SceneObject& another = Instantiate(lettering.Owner(), &pivot.GetTransform());
         Frames(1);
-        const float offset = another.GetComponent<UILetteringKilled>()->coins->AnchoredPosition().x - coinX;
+        const float offset =
+            another.GetComponent<UILetteringKilled>()->coins->AnchoredPosition().x - coinX;
         EXPECT_GE(offset, -20);
         EXPECT_LE(offset, 20);
         EXPECT_FLOAT_EQ(offset, std::round(offset));
