@@ -25,19 +25,19 @@ constexpr float HIDDEN_ALPHA = 0.01f;
 void UIController::Awake() {
     if (popupBlock)
         popupBlock->SetActive(false);
-    Level* level = Level::Instance();
-    Vantrel::ProposalManager* proposals = Vantrel::ProposalManager::Instance();
+    level = Level::Instance();
+    proposals = Vantrel::ProposalManager::Instance();
     SwitchScreenTo<UIMenuScreen>();
-    // The level, the proposal manager and their events die with the scene, as this
-    // controller does; the ad service outlives it and is left in OnDestroy.
     if (level) {
-        level->OnLevelStarted += [this] { Level_OnLevelStarted(); };
-        level->OnLevelLose += [this] { Level_OnLevelLose(); };
-        level->OnLevelWin += [this] { Level_OnLevelWin(); };
-        level->OnChestDestroyed += [this] { Level_OnChestDestroyed(); };
+        levelTokens = {
+            level->OnLevelStarted += [this] { Level_OnLevelStarted(); },
+            level->OnLevelLose += [this] { Level_OnLevelLose(); },
+            level->OnLevelWin += [this] { Level_OnLevelWin(); },
+            level->OnChestDestroyed += [this] { Level_OnChestDestroyed(); },
+        };
     }
     if (proposals)
-        proposals->OnRateUsRequested += [this] { ProposalManager_OnRateUsRequested(); };
+        rateUsToken = proposals->OnRateUsRequested += [this] { ProposalManager_OnRateUsRequested(); };
     ads = Vantrel::AdvertisementManager::Instance();
     if (ads)
         gdprRequestedToken = ads->OnGDPRRequested += [this] { ShowGDPRPopup(); };
@@ -46,9 +46,19 @@ void UIController::Awake() {
             group->SetAlpha(0);
 }
 
+// The ad service outlives the scene; the level and the proposal manager may
+// outlive this controller when it is taken away on its own.
 void UIController::OnDestroy() {
     if (ads)
         ads->OnGDPRRequested -= gdprRequestedToken;
+    if (proposals)
+        proposals->OnRateUsRequested -= rateUsToken;
+    if (level) {
+        level->OnLevelStarted -= levelTokens[0];
+        level->OnLevelLose -= levelTokens[1];
+        level->OnLevelWin -= levelTokens[2];
+        level->OnChestDestroyed -= levelTokens[3];
+    }
 }
 
 void UIController::ShowScreen(const UIScreen& prefab) {

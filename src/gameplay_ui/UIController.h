@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <typeinfo>
 #include <vector>
@@ -18,9 +19,12 @@
 
 namespace Vantrel {
 class AdvertisementManager;
-}
+class ProposalManager;
+}  // namespace Vantrel
 
 namespace Bowsiege {
+
+class Level;
 
 // The battle scene's interface: shows exactly one screen at a time (the menu, the
 // game screen, the win or lose screen) as the level moves on, and opens popups
@@ -115,7 +119,12 @@ private:
     engine::Ref<UIRateUsPopup> rateUsPopup;
     engine::Ref<UIGDPRPopup> gdprPopup;
     engine::Ref<UISettingsPopup> settingsPopup;
+    engine::Ref<Level> level;
+    engine::Ref<Vantrel::ProposalManager> proposals;
     engine::Ref<Vantrel::AdvertisementManager> ads;
+    // OnLevelStarted, OnLevelLose, OnLevelWin, OnChestDestroyed.
+    std::array<engine::EventToken, 4> levelTokens{};
+    engine::EventToken rateUsToken = 0;
     engine::EventToken gdprRequestedToken = 0;
 };
 

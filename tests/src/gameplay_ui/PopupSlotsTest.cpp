@@ -9,6 +9,7 @@
 #include "gameplay/start/ProposalManager.h"
 #include "gameplay/targets/Chest.h"
 #include "gameplay_ui/UIController.h"
+#include "gameplay_ui/UIGameScreen.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ TEST_F(PopupSlots, TheOpenedChestsPopupAddsOneBombMadeDurableAndRemovesTheChest)
         EXPECT_FALSE(TheLevel().BlockTurns());
         EXPECT_EQ(Vantrel::AbilitiesInfo::Instance().BombCount(), 3);
         EXPECT_FALSE(chest);  // the opened chest has left the scene
+        auto* game = Shown<UIGameScreen>();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->abilities->uiBombAbility->txtAbilityCount->GetText(), "3");
 
         // What a later run reads: the store is closed without another flush.
         engine::Preferences::Install(&store);
