@@ -101,7 +101,8 @@ RectTransform& Launcher(RectTransform& canvas) {
     return column;
 }
 
-void BuildPopupsScene(Scene& scene, std::optional<PopupKind> open) {
+// The battle scene with its menu, consent given and the ad service started.
+void BuildSandboxBattle(Scene& scene) {
     UseSandboxStore();
     // Consent given: the ad service asks for no popup of its own over the one shown.
     Preferences::SetInt(Vantrel::StoredKeys::GDPR_CONSENT, 1);
@@ -111,6 +112,11 @@ void BuildPopupsScene(Scene& scene, std::optional<PopupKind> open) {
             .AddComponent<Vantrel::AdvertisementManager>()
             .Setup(Settings::Current().RewardedAdUnitId());
     BuildBattleScene(scene, {.developerAids = false});
+}
+
+void BuildPopupsScene(Scene& scene, std::optional<PopupKind> open) {
+    BuildSandboxBattle(scene);
+    World& world = World::Current();
     auto& opener = world.CreateObject("Popup Opener").AddComponent<SandboxPopupOpener>();
     opener.kind = open;
     UIController* controller = UIController::Instance();
@@ -206,6 +212,8 @@ void BuildTutorialScene(Scene& scene, int levelIndex) {
 
 }  // namespace
 
+BOWSIEGE_SANDBOX(menu, "the upgrade menu that opens every battle, with its settings button",
+                 BuildSandboxBattle);
 BOWSIEGE_SANDBOX(popups, "the battle's popups over the menu, opened from a list",
                  [](Scene& s) { BuildPopupsScene(s, std::nullopt); });
 BOWSIEGE_SANDBOX(popup_chest, "the chest's reward popup over the menu",
