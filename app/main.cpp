@@ -12,8 +12,8 @@
 #include "app/Usage.h"
 #include "content/BattleScene.h"
 #include "content/GameContent.h"
-#include "content/StartupScene.h"
 #include "gameplay/battle/BattleRandom.h"
+#include "gameplay/start/StartupScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -51,7 +51,7 @@ void RegisterScenes(engine::World& world, const Options& options) {
         world.RegisterScene(0, options.scene, bowsiege::Sandboxes::Find(options.scene)->build);
         return;
     }
-    world.RegisterScene(0, "Startup", Bowsiege::BuildStartupScene);
+    world.RegisterScene(0, "Startup", Vantrel::BuildStartupScene);
     Bowsiege::RegisterBattleScene(world);
 }
 

@@ -24,6 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/StoredKeys.h"
 #include "gameplay/level/Level.h"
+#include "gameplay_ui/UIController.h"
 #include "gameplay_ui/hud/HudViews.h"
 #include "gameplay_ui/hud/NumberFormat.h"
 
@@ -161,6 +162,10 @@ private:
 void BuildHudScene(Scene& scene, HudMode mode) {
     UseSandboxProgress();
     BuildBattleScene(scene, BattleSceneOptions{false});
+    // The sandbox lays the HUD out by itself: the scene's own interface, whose game
+    // screen would bring a second HUD, goes.
+    if (UIController* own = UIController::Instance())
+        World::Current().DestroyImmediate(own->Owner());
     World& world = World::Current();
     world.System<InputSystem>();
     world.System<UiSystem>();

@@ -20,8 +20,9 @@
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/ads/LocalAdNetwork.h"
 #include "gameplay/level/Level.h"
+#include "gameplay/start/ProposalManager.h"
 #include "gameplay/start/StartupScene.h"
-#include "gameplay_ui/popups/PopupTemplates.h"
+#include "gameplay_ui/UIController.h"
 #include "gameplay_ui/popups/PopupWidgets.h"
 #include "gameplay_ui/tutorial/UITutorial.h"
 #include "graphics/Pictures.h"
@@ -42,94 +43,45 @@ void UseSandboxStore() {
     Preferences::Install(&sandboxStore);
 }
 
-// Opens popups as the screen controller does: behind a shared dark blocker,
-// under the canvas, destroyed once they have closed.
-class PopupOpener final : public Cloneable<PopupOpener> {
-public:
-    Ref<SceneObject> blocker;
-    Ref<SceneObject> launcher;
-
-protected:
-    // The settings' privacy button asks the ad service, which outlives this scene.
-    void OnEnable() override {
-        ads = Ref<Vantrel::AdvertisementManager>(Vantrel::AdvertisementManager::Instance());
-        if (ads)
-            requested = ads->OnGDPRRequested += [this] { Open(PopupKind::Consent); };
+// Opens a popup through the screen controller, as the game's own requests do.
+void OpenPopup(PopupKind kind) {
+    UIController* controller = UIController::Instance();
+    Level* level = Level::Instance();
+    if (!controller)
+        return;
+    switch (kind) {
+        case PopupKind::Chest:
+            if (level)
+                level->OnChestDestroyed.Raise();
+            break;
+        case PopupKind::Bomb: controller->ShowBombPopup([] {}); break;
+        case PopupKind::RateUs:
+            if (auto* proposals = Vantrel::ProposalManager::Instance())
+                proposals->OnRateUsRequested.Raise();
+            break;
+        case PopupKind::Consent: controller->ShowGDPRPopup(); break;
+        case PopupKind::Settings: controller->ShowSettings(); break;
     }
-    void OnDisable() override {
-        if (ads)
-            ads->OnGDPRRequested -= requested;
-    }
-
-public:
-    void Open(PopupKind kind) {
-        const PopupTemplates& templates = PopupTemplates::Of(GetWorld());
-        blocker->SetActive(true);
-        blocker->GetTransform().SetAsLastSibling();
-        if (launcher)
-            launcher->SetActive(false);
-        Transform* parent = &GetTransform();
-        auto closed = [this](Component& popup) {
-            Destroy(popup.Owner());
-            blocker->SetActive(false);
-            if (launcher)
-                launcher->SetActive(true);
-        };
-        switch (kind) {
-            case PopupKind::Chest: {
-                auto& p = Instantiate(*templates.chest, parent);
-                p.Show([&p, closed] { closed(p); });
-                break;
-            }
-            case PopupKind::Bomb: {
-                auto& p = Instantiate(*templates.bomb, parent);
-                p.Show([&p, closed] { closed(p); }, [] {});
-                break;
-            }
-            case PopupKind::RateUs: {
-                auto& p = Instantiate(*templates.rateUs, parent);
-                p.Show([&p, closed] { closed(p); });
-                break;
-            }
-            case PopupKind::Consent: {
-                auto& p = Instantiate(*templates.gdpr, parent);
-                p.Show([&p, closed] { closed(p); });
-                break;
-            }
-            case PopupKind::Settings: {
-                auto& p = Instantiate(*templates.settings, parent);
-                p.Show([this, &p, closed](bool byItself) {
-                    // Making room for the consent popup keeps the blocker.
-                    if (byItself)
-                        closed(p);
-                    else
-                        Destroy(p.Owner());
-                });
-                break;
-            }
-        }
-    }
-
-private:
-    Ref<Vantrel::AdvertisementManager> ads;
-    EventToken requested = 0;
-};
-
-RectTransform& PopupCanvas(PopupOpener*& opener) {
-    RectTransform& canvas = CreateUiObject("Popup Canvas");
-    canvas.Owner().AddComponent<Canvas>();
-    canvas.Owner().AddComponent<CanvasScaler>();
-    RectTransform& block = CreateUiObject("Popup Block", canvas);
-    block.Stretch();
-    block.Owner().AddComponent<Image>().SetColor(Vector4(0.1f, 0.06f, 0.03f, 0.55f));
-    block.Owner().SetActive(false);
-    opener = &canvas.Owner().AddComponent<PopupOpener>();
-    opener->blocker = Ref<SceneObject>(&block.Owner());
-    return canvas;
 }
 
-// A column of buttons, one per popup.
-void Launcher(RectTransform& canvas, PopupOpener& opener) {
+// Once the interface has woken and shows the menu: opens the sandbox's popup,
+// or brings the launcher over the menu.
+class SandboxPopupOpener final : public Cloneable<SandboxPopupOpener> {
+public:
+    std::optional<PopupKind> kind;
+    Ref<RectTransform> launcher;
+
+protected:
+    void Start() override {
+        if (kind)
+            OpenPopup(*kind);
+        if (launcher)
+            launcher->GetTransform().SetAsLastSibling();
+    }
+};
+
+// A column of buttons, one per popup; the blocker covers it while one is open.
+RectTransform& Launcher(RectTransform& canvas) {
     RectTransform& column = CreateUiObject("Launcher", canvas);
     column.Stretch();
     const std::array<std::pair<const char*, PopupKind>, 5> entries{{
@@ -144,12 +96,13 @@ void Launcher(RectTransform& canvas, PopupOpener& opener) {
             popup_widgets::RaisedButton(column, entries[i].first, entries[i].first, UiLook::Green(),
                                         Vector2(0.5f, 0.75f - 0.1f * float(i)), Vector2(560, 140));
         PopupKind kind = entries[i].second;
-        button.onClick.AddListener([&opener, kind] { opener.Open(kind); });
+        button.onClick.AddListener([kind] { OpenPopup(kind); });
     }
-    opener.launcher = Ref<SceneObject>(&column.Owner());
+    return column;
 }
 
-void BuildPopupsScene(Scene& scene, std::optional<PopupKind> open) {
+// The battle scene with its menu, consent given and the ad service started.
+void BuildSandboxBattle(Scene& scene) {
     UseSandboxStore();
     // Consent given: the ad service asks for no popup of its own over the one shown.
     Preferences::SetInt(Vantrel::StoredKeys::GDPR_CONSENT, 1);
@@ -159,11 +112,16 @@ void BuildPopupsScene(Scene& scene, std::optional<PopupKind> open) {
             .AddComponent<Vantrel::AdvertisementManager>()
             .Setup(Settings::Current().RewardedAdUnitId());
     BuildBattleScene(scene, {.developerAids = false});
-    PopupOpener* opener = nullptr;
-    RectTransform& canvas = PopupCanvas(opener);
-    Launcher(canvas, *opener);
-    if (open)
-        opener->Open(*open);
+}
+
+void BuildPopupsScene(Scene& scene, std::optional<PopupKind> open) {
+    BuildSandboxBattle(scene);
+    World& world = World::Current();
+    auto& opener = world.CreateObject("Popup Opener").AddComponent<SandboxPopupOpener>();
+    opener.kind = open;
+    UIController* controller = UIController::Instance();
+    if (!open && controller)
+        opener.launcher = &Launcher(*RectTransform::Of(controller->Owner()));
 }
 
 void BuildLoadingScene(Scene& scene) {
@@ -254,17 +212,19 @@ void BuildTutorialScene(Scene& scene, int levelIndex) {
 
 }  // namespace
 
-BOWSIEGE_SANDBOX(popups, "the battle's popups over the battle scene, opened from a list",
+BOWSIEGE_SANDBOX(menu, "the upgrade menu that opens every battle, with its settings button",
+                 BuildSandboxBattle);
+BOWSIEGE_SANDBOX(popups, "the battle's popups over the menu, opened from a list",
                  [](Scene& s) { BuildPopupsScene(s, std::nullopt); });
-BOWSIEGE_SANDBOX(popup_chest, "the chest's reward popup over the battle scene",
+BOWSIEGE_SANDBOX(popup_chest, "the chest's reward popup over the menu",
                  [](Scene& s) { BuildPopupsScene(s, PopupKind::Chest); });
-BOWSIEGE_SANDBOX(popup_bomb, "the bomb offer for a rewarded video over the battle scene",
+BOWSIEGE_SANDBOX(popup_bomb, "the bomb offer for a rewarded video over the menu",
                  [](Scene& s) { BuildPopupsScene(s, PopupKind::Bomb); });
-BOWSIEGE_SANDBOX(popup_rateus, "the rate-us popup over the battle scene",
+BOWSIEGE_SANDBOX(popup_rateus, "the rate-us popup over the menu",
                  [](Scene& s) { BuildPopupsScene(s, PopupKind::RateUs); });
-BOWSIEGE_SANDBOX(popup_consent, "the consent popup over the battle scene",
+BOWSIEGE_SANDBOX(popup_consent, "the consent popup over the menu",
                  [](Scene& s) { BuildPopupsScene(s, PopupKind::Consent); });
-BOWSIEGE_SANDBOX(popup_settings, "the settings popup over the battle scene",
+BOWSIEGE_SANDBOX(popup_settings, "the settings popup over the menu",
                  [](Scene& s) { BuildPopupsScene(s, PopupKind::Settings); });
 BOWSIEGE_SANDBOX(loading,
                  "the loading screen; its consent popup comes when the ad service asks, after 3 s",

@@ -22,6 +22,9 @@
 #include "gameplay_ui/UIMenuScreen.h"
 #include "gameplay_ui/UIPopIn.h"
 #include "gameplay_ui/UIWinScreen.h"
+#include "gameplay_ui/hud/HudViews.h"
+#include "gameplay_ui/popups/PopupTemplates.h"
+#include "gameplay_ui/tutorial/UITutorial.h"
 #include "graphics/Pictures.h"
 
 namespace Bowsiege {
@@ -250,7 +253,8 @@ UIMenuScreen& MenuTemplate(World& world) {
 
     RectTransform& settings = Box(screen, "Settings", Vector2(1, 1), Vector2(-MARGIN, -MARGIN),
                                   Vector2(120), Vector2(1, 1));
-    StyledButton(settings, UiLook::Orange());
+    StyledButton(settings, UiLook::Orange())
+        .onClick.AddPersistentListener(menu, &UIMenuScreen::SettingsPressed);
     RectTransform& gear = CreateUiObject("Icon", settings);
     gear.Stretch();
     gear.SetOffsetMin(Vector2(18, 18 + UiLook::BUTTON_EDGE));
@@ -289,19 +293,26 @@ UIGameScreen& GameTemplate(World& world) {
     RectTransform& screen = root.AddComponent<RectTransform>();
     screen.Stretch();
     auto& game = root.AddComponent<UIGameScreen>();
+    const BattleHudView hud = BuildBattleHud(screen);
+    game.abilities = hud.abilities;
     RectTransform& pivot = CreateUiObject("Lettering Pivot", screen);
-    pivot.SetAnchors(Vector2(0.5f, 0.62f), Vector2(0.5f, 0.62f));
+    pivot.SetAnchors(Vector2(0.72f, 0.62f), Vector2(0.72f, 0.62f));
     game.letteringPivot = &pivot.GetTransform();
+    game.lettering = &BuildLetteringTemplate(world).Owner();
+    // Over the HUD: the hints point at the bomb button and switch the input panel off.
+    const RectTransform* bomb = RectTransform::Of(hud.abilities->uiBombAbility->Owner());
+    game.tutorial = &BuildTutorial(screen, &hud.inputPanel->Owner(), bomb);
     return game;
 }
 
-// A dimmed screen with a title over the world.
+// A dimmed screen with a title at its top over the world.
 RectTransform& EndScreen(World& world, const char* name, const char* title, Vector4 titleColor) {
     SceneObject& root = world.CreateTemplate(name);
     RectTransform& screen = root.AddComponent<RectTransform>();
     screen.Stretch();
     root.AddComponent<Image>().SetColor(DIM);
-    RectTransform& banner = Box(screen, "Title", Vector2(0.5f, 0.7f), Vector2(0), Vector2(880, 200));
+    RectTransform& banner = Box(screen, "Title", Vector2(0.5f, 1), Vector2(0, -MARGIN - 100),
+                                Vector2(880, 200));
     Pill(banner, titleColor);
     banner.Owner().AddComponent<UIPopIn>();
     RectTransform& text = CreateUiObject("Text", banner);
@@ -313,47 +324,23 @@ RectTransform& EndScreen(World& world, const char* name, const char* title, Vect
 UIWinScreen& WinTemplate(World& world) {
     RectTransform& screen = EndScreen(world, "Win Screen", "VICTORY", UiLook::Green());
     auto& win = screen.Owner().AddComponent<UIWinScreen>();
-
-    RectTransform& plain = CreateUiObject("Default Group", screen);
-    plain.Stretch();
-    TitledButton(plain, "Continue", "CONTINUE", Vector2(0.5f, 0.25f), Vector2(0), Vector2(640, 180),
-                 UiLook::Green(), 80)
-        .onClick.AddPersistentListener(win, &UIWinScreen::Continue);
-    win.defaultGroup = &plain.Owner();
-
-    RectTransform& doubled = CreateUiObject("Double Reward Group", screen);
-    doubled.Stretch();
-    RectTransform& doubleRect =
-        Box(doubled, "Double Reward", Vector2(0.5f, 0.3f), Vector2(0), Vector2(640, 200));
-    StyledButton(doubleRect, UiLook::Orange())
-        .onClick.AddPersistentListener(win, &UIWinScreen::DoubleReward);
-    doubleRect.Owner().AddComponent<UIPopIn>().delay = 0.2f;
-    RectTransform& video = Box(doubleRect, "Video", Vector2(0, 0.5f), Vector2(30, 3), Vector2(110),
-                               Vector2(0, 0.5f));
-    PictureImage(video, &Picture("video"));
-    RectTransform& coin = Box(doubleRect, "Coin", Vector2(1, 0.5f), Vector2(-30, 3), Vector2(100),
-                              Vector2(1, 0.5f));
-    PictureImage(coin, &Picture("coin"));
-    RectTransform& count = CreateUiObject("Count", doubleRect);
-    count.Stretch();
-    count.SetOffsetMin(Vector2(150, UiLook::BUTTON_EDGE));
-    count.SetOffsetMax(Vector2(-140, 0));
-    win.doubleButtonCountLabel = &Label(count, 88, false);
-    // Continuing without the video is offered a moment later, and smaller.
-    Button& later = TitledButton(doubled, "Continue", "NO, THANKS", Vector2(0.5f, 0.17f), Vector2(0),
-                                 Vector2(420, 120), UiLook::Grey(), 48);
-    later.onClick.AddPersistentListener(win, &UIWinScreen::Continue);
-    later.Owner().AddComponent<UIPopIn>().delay = 1.5f;
-    win.doubleRewardGroup = &doubled.Owner();
+    const WinPanelView panel = BuildWinPanel(screen);
+    win.winPanel = panel.panel;
+    win.defaultGroup = panel.defaultGroup;
+    win.doubleRewardGroup = panel.doubleRewardGroup;
+    win.doubleButtonCountLabel = panel.doubleRewardLabel;
+    panel.continueButton->onClick.AddPersistentListener(win, &UIWinScreen::Continue);
+    panel.doubleRewardButton->onClick.AddPersistentListener(win, &UIWinScreen::DoubleReward);
+    panel.adContinueButton->onClick.AddPersistentListener(win, &UIWinScreen::Continue);
     return win;
 }
 
 UILoseScreen& LoseTemplate(World& world) {
-    RectTransform& screen = EndScreen(world, "Lose Screen", "DEFEAT", UiLook::Hex("#E0483D"));
+    RectTransform& screen = EndScreen(world, "Lose Screen", "DEFEAT", ENEMY_RED);
     auto& lose = screen.Owner().AddComponent<UILoseScreen>();
-    TitledButton(screen, "Restart", "RETRY", Vector2(0.5f, 0.25f), Vector2(0), Vector2(640, 180),
-                 UiLook::Green(), 80)
-        .onClick.AddPersistentListener(lose, &UILoseScreen::Restart);
+    const LosePanelView panel = BuildLosePanel(screen);
+    lose.losePanel = panel.panel;
+    panel.continueButton->onClick.AddPersistentListener(lose, &UILoseScreen::Restart);
     return lose;
 }
 
@@ -388,6 +375,12 @@ UIController& AddBattleInterface(World& world) {
     canvas.Owner().AddComponent<CanvasGroup>();
     auto& controller = canvas.Owner().AddComponent<UIController>();
     controller.screenPrefabs = templates.screens;
+    const PopupTemplates& popups = PopupTemplates::Of(world);
+    controller.chestPopupPrefab = popups.chest;
+    controller.bombPopupPrefab = popups.bomb;
+    controller.rateUsPopupPrefab = popups.rateUs;
+    controller.gdprPopupPrefab = popups.gdpr;
+    controller.settingsPopupPrefab = popups.settings;
 
     RectTransform& block = CreateUiObject("Popup Block", canvas);
     block.Stretch();

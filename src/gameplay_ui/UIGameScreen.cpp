@@ -4,10 +4,23 @@
 #include "gameplay/battle/Unit.h"
 #include "gameplay/level/Level.h"
 #include "gameplay/side/AIController.h"
+#include "gameplay_ui/UIController.h"
 
 namespace Bowsiege {
 
+void UIGameScreen::Awake() {
+    // Before the panel's first refresh, so that the bomb button can offer a video.
+    if (abilities)
+        abilities->showBombPopup = [](std::function<void()> onClaim) {
+            if (UIController* controller = UIController::Instance())
+                controller->ShowBombPopup(std::move(onClaim));
+        };
+}
+
 void UIGameScreen::Start() {
+    // After every Awake: the tutorial has chosen its stage by now.
+    if (tutorial && abilities)
+        tutorial->WatchAbilityUse(abilities->OnAbilityUse);
     level = Level::Instance();
     aIController = level ? level->GetAIController() : nullptr;
     if (!aIController)
@@ -23,6 +36,11 @@ void UIGameScreen::OnDestroy() {
         if (unit)
             unit->OnDead -= token;
     deathTokens.clear();
+}
+
+void UIGameScreen::UpdateAbilities() {
+    if (abilities)
+        abilities->UpdateAbilities();
 }
 
 void UIGameScreen::Unit_OnDead() {

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "gameplay_ui/UIScreen.h"
+#include "gameplay_ui/hud/UIAbilities.h"
+#include "gameplay_ui/tutorial/UITutorial.h"
 
 namespace Bowsiege {
 
@@ -14,16 +16,26 @@ class AIController;
 class Level;
 class Unit;
 
-// The screen of the battle itself: a coin lettering rises wherever an enemy falls.
+// The screen of the battle itself: the HUD (health bars, aim readout, bomb button,
+// the input panel the player drags on), the tutorial's hints, and a coin
+// lettering that rises wherever an enemy falls.
 class UIGameScreen final : public engine::Cloneable<UIGameScreen, UIScreen> {
 public:
     // A template; each copy animates and removes itself.
     engine::Ref<engine::SceneObject> lettering;
     engine::Ref<engine::Transform> letteringPivot;
+    // The bomb button's panel inside this screen.
+    engine::Ref<UIAbilities> abilities;
+    // Teaches aiming and the bomb on the first two levels; hears the bomb button.
+    engine::Ref<UITutorial> tutorial;
     engine::Ref<AIController> aIController;
     engine::Ref<Level> level;
 
+    // Rebuilds the bomb button from the stored bomb count.
+    void UpdateAbilities();
+
 protected:
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

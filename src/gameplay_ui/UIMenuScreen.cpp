@@ -10,6 +10,7 @@
 #include "framework/PlayerInfo.h"
 #include "framework/ads/AdvertisementManager.h"
 #include "gameplay/level/Level.h"
+#include "gameplay_ui/UIController.h"
 
 namespace Bowsiege {
 
@@ -155,6 +156,11 @@ void UIMenuScreen::TakeFree(stackButtons kind) {
     engine::Preferences::SetString(stackMenuButtons, StackButtonName(kind));
     Vantrel::AnalyticsService::Instance().ReportEvent(FreeEvent(kind));
     UpdateUI();
+}
+
+void UIMenuScreen::SettingsPressed() {
+    if (UIController* controller = UIController::Instance())
+        controller->ShowSettings();
 }
 
 void UIMenuScreen::Play() {

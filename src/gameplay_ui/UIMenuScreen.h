@@ -40,6 +40,8 @@ public:
     void UpdateUI();
     // The Play button.
     void Play();
+    // The settings button: the settings popup over the menu.
+    void SettingsPressed();
 
     // 50 for army levels 0 to 4, 55 for 5 to 9, and so on (with the default base).
     int ArmyPrice(int armyLevel) const { return armyPrice + 5 * (armyLevel / 5); }

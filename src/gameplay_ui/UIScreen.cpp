@@ -46,7 +46,7 @@ std::string WithPattern(double value, int decimals) {
 
 }  // namespace
 
-std::string UIScreen::FormatNum(float num, std::string_view format) const {
+std::string UIScreen::FormatNum(double num, const std::string& format) const {
     if (num == 0)
         return "0";
     double value = num;

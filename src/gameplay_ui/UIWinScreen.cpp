@@ -9,12 +9,20 @@
 namespace Bowsiege {
 
 void UIWinScreen::Start() {
+    if (winPanel)
+        winPanel->StartPosition();
     const Vantrel::AdvertisementManager* ads = Vantrel::AdvertisementManager::Instance();
     const bool offer = ads && ads->RewardedAvailable();
     if (defaultGroup)
         defaultGroup->SetActive(!offer);
     if (doubleRewardGroup)
         doubleRewardGroup->SetActive(offer);
+    if (winPanel) {
+        winPanel->WinAnim(*this, offer);
+        // In real time, as the rest of the interface: the battle may end in slow motion.
+        if (winPanel->Animation())
+            winPanel->Animation()->SetIgnoreTimeScale();
+    }
     const Level* level = Level::Instance();
     if (doubleButtonCountLabel && level)
         doubleButtonCountLabel->SetText("+" + FormatNum(2.0f * level->TotalMoneyForRound(), "#"));

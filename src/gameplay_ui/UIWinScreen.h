@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ads/RewardedVideoButtonGuard.h"
 #include "gameplay_ui/UIScreen.h"
+#include "gameplay_ui/hud/UIWinPanel.h"
 
 namespace Bowsiege {
 
@@ -18,6 +19,7 @@ public:
     // The double-reward button and the continue button beside it, when one is.
     engine::Ref<engine::SceneObject> doubleRewardGroup;
     engine::Ref<engine::Text> doubleButtonCountLabel;
+    engine::Ref<UIWinPanel> winPanel;
 
     // The win screen's buttons.
     void Continue();

@@ -61,9 +61,9 @@ TEST_F(Screens, FollowTheLevelFromMenuToBattleToDefeatAndBack) {
     ASSERT_NE(lose, nullptr);
     EXPECT_EQ(world.FindObjectOfType<UIGameScreen>(true), nullptr);
 
-    Seconds(1);
+    Seconds(2);  // the lose panel has brought its button in
     const engine::Scene* before = scene();
-    TapButtonNamed(*lose, "Restart");
+    TapButtonNamed(*lose, "Button Continue");
     Frames(1);
     EXPECT_NE(scene(), before);  // a fresh battle scene, with a fresh menu
     EXPECT_NE(Shown<UIMenuScreen>(), nullptr);
@@ -76,7 +76,7 @@ TEST_F(Screens, WinScreenWithoutAVideoOffersOnlyContinue) {
     EXPECT_TRUE(Win().defaultGroup->ActiveSelf());
     EXPECT_FALSE(Win().doubleRewardGroup->ActiveSelf());
     const engine::Scene* before = scene();
-    TapButtonNamed(Win(), "Continue");
+    TapButtonNamed(Win(), "Button Continue");
     Frames(1);
     EXPECT_NE(scene(), before);
     EXPECT_EQ(engine::Preferences::GetInt(Vantrel::StoredKeys::CURRENT_LEVEL, 0), 1);
@@ -93,9 +93,9 @@ TEST_F(Screens, DoubleRewardPaysTheBattlesCoinsOnceMoreForAWatchedVideo) {
 
     network.videoScript.push_back({false, -1, 6, false});
     const engine::Scene* before = scene();
-    TapButtonNamed(Win(), "Double Reward");
-    TapButtonNamed(Win(), "Double Reward");
-    TapButtonNamed(*Win().doubleRewardGroup, "Continue");  // ignored while the video is up
+    TapButtonNamed(Win(), "Button Ad X2");
+    TapButtonNamed(Win(), "Button Ad X2");
+    TapButtonNamed(*Win().doubleRewardGroup, "Button Ad Continue");  // ignored while the video is up
     EXPECT_EQ(network.ShowRequests(), 1);
     EXPECT_EQ(scene(), before);
     EXPECT_EQ(Reported("give_x2_result").size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(Screens, DoubleRewardAfterAClickOnTheVideoStillPaysOnce) {
     WinKilling(7);
     const int afterBattle = info.Money();
     network.videoScript.push_back({false, 1, 6, false});  // the call to action pressed at 1 s
-    TapButtonNamed(Win(), "Double Reward");
+    TapButtonNamed(Win(), "Button Ad X2");
     Seconds(8);
     EXPECT_EQ(info.Money(), afterBattle + 35);
     EXPECT_EQ(network.ShowRequests(), 1);
@@ -124,7 +124,7 @@ TEST_F(Screens, ACancelledVideoPaysNothingAndFreesTheButtonsHalfASecondLater) {
     const int afterBattle = info.Money();
     const engine::Scene* before = scene();
     network.videoScript.push_back({false, -1, 1, false});
-    TapButtonNamed(Win(), "Double Reward");
+    TapButtonNamed(Win(), "Button Ad X2");
     Seconds(1.2);  // closed at 1 s, before the countdown ends
     EXPECT_EQ(info.Money(), afterBattle);
     EXPECT_EQ(scene(), before);
@@ -132,11 +132,11 @@ TEST_F(Screens, ACancelledVideoPaysNothingAndFreesTheButtonsHalfASecondLater) {
     engine::Time::SetTimeScale(1);
     Frames(1);
     EXPECT_TRUE(Win().WaitForAd());
-    TapButtonNamed(*Win().doubleRewardGroup, "Continue");
+    TapButtonNamed(*Win().doubleRewardGroup, "Button Ad Continue");
     EXPECT_EQ(scene(), before);
     Seconds(0.5);
     EXPECT_FALSE(Win().WaitForAd());
-    TapButtonNamed(*Win().doubleRewardGroup, "Continue");
+    TapButtonNamed(*Win().doubleRewardGroup, "Button Ad Continue");
     Frames(1);
     EXPECT_NE(scene(), before);
 }

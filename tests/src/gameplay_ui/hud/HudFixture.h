@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "gameplay_ui/UIController.h"
 #include "gameplay_ui/hud/HudViews.h"
 #include "src/gameplay/level/BattleSceneFixture.h"
 
@@ -34,8 +35,12 @@ protected:
     }
 
     // The battle of `levelIndex` with an empty full-screen rectangle to build on.
+    // The scene's own interface goes, so that its game screen (with a HUD and a
+    // tutorial of its own) does not join in when the level starts.
     Level& LoadWithCanvas(int levelIndex) {
         Level& level = LoadBattle(levelIndex);
+        if (Bowsiege::UIController* own = Bowsiege::UIController::Instance())
+            world.DestroyImmediate(own->Owner());
         RectTransform& canvas = CreateUiObject("Canvas");
         canvas.Owner().AddComponent<Canvas>();
         canvas.Owner().AddComponent<CanvasScaler>();
