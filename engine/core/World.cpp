@@ -469,6 +469,17 @@ void World::LoadScene(int buildIndex) {
     if (IsRegistered(buildIndex)) pendingLoad_ = buildIndex;
 }
 
+void World::LoadScene(std::string_view name) {
+    for (const auto& [buildIndex, entry] : sceneRegistry_)
+        if (entry.name == name) {
+            pendingLoad_ = buildIndex;
+            return;
+        }
+    Log::Error("Scene \"" + std::string(name) +
+               "\" is not registered; register it first with World::RegisterScene(buildIndex, \"" +
+               std::string(name) + "\", builder)");
+}
+
 void World::UnloadScene(Scene& scene) {
     // Last root first: each one then leaves the end of the list, which costs
     // nothing to shorten. The list is read afresh after every teardown, whose

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -134,6 +135,8 @@ public:
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     // Replaces the active scene at the end of the frame.
     void LoadScene(int buildIndex);
+    // The same for the scene registered under this name (its path).
+    void LoadScene(std::string_view name);
     // Replaces the active scene now; for start-up and tests.
     void LoadSceneNow(int buildIndex);
     Scene& ActiveScene() { return *activeScene_; }

@@ -6,6 +6,7 @@
 #include "content/CastleDesc.h"
 #include "content/DestructionMaterialDesc.h"
 #include "content/GroundDesc.h"
+#include "content/LevelCatalogueDesc.h"
 #include "content/PhysicsMaterialDesc.h"
 #include "content/UnitDesc.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,7 @@ engine::ContentLoader GameContent::Loader() {
     loader.AddTable(CASTLES_FILE, ReadCastle);
     loader.AddTable(COLLECTIONS_FILE, ReadCastleCollection);
     loader.AddDocument(GROUND_FILE, ReadGround);
+    loader.AddDocument(LEVELS_FILE, ReadLevelCatalogue);
     return loader;
 }
 
