@@ -36,6 +36,7 @@ struct Options {
     std::string contentDir = BOWSIEGE_CONTENT_DIR;
     std::string scene;
     std::string screenshot;
+    int autoplay = 0;  // levels for the built-in player; 0 is a person at the controls
 };
 
 // Exit codes: 0 done, 1 failed while running, 2 bad usage, settings, content, data folder or
@@ -174,6 +175,11 @@ int main(int argc, char** argv) {
                                    : "no sandbox scene named '" + name + "'";
                     }),
                 "the name of a sandbox scene: " + SceneList());
+    usage.Takes(app.add_option("--autoplay", options.autoplay,
+                               "Let the built-in player play this many levels from the saved "
+                               "progress, printing a line for each")
+                    ->check(CLI::Range(1, std::numeric_limits<int>::max())),
+                "a whole number of levels, 1 or more");
 
     bool eventsSummary = false;
     CLI::App* events =
@@ -201,6 +207,12 @@ int main(int argc, char** argv) {
     }
     if (auto extra = app.remaining(true); !extra.empty()) {
         std::cerr << usage.Unexpected(extra);
+        return bowsiege::Usage::EXIT_CODE;
+    }
+
+    if (options.autoplay > 0 && !options.scene.empty()) {
+        std::cerr << bowsiege::Usage::Conflict(
+            "--autoplay plays the game's own scenes and cannot open a --scene");
         return bowsiege::Usage::EXIT_CODE;
     }
 

@@ -10,7 +10,7 @@ using engine::Vector2;
 DragStroke InverseDrag::For(const Aim& aim, const DragRules& rules, Vector2 begin) {
     const AimLimits& limits = rules.limits;
     float fraction = limits.maxPower > 0 ? std::clamp(aim.power / limits.maxPower, 0.0f, 1.0f) : 0;
-    float length = fraction * float(rules.MaxPowerDistance());
+    float length = fraction * rules.maxPowerDistance;
     float a = std::clamp(aim.angle, limits.minAngle, limits.maxAngle) * engine::math::DEG2RAD;
     // The rules read the angle as asin(−direction.y).
     Vector2 pull(-std::cos(a), -std::sin(a));

@@ -11,10 +11,13 @@ namespace Bowsiege {
 // power, and the drag's direction sets the elevation (straight down 90°,
 // sideways 0°, upwards below 0°).
 struct DragRules {
-    int screenWidth = 540;  // pixels
-    AimLimits limits;
     // Drag length in pixels that gives full power.
-    int MaxPowerDistance() const { return screenWidth / 2; }
+    float maxPowerDistance = 270;
+    AimLimits limits;
+    // Half the width, rounded down, as the player's side measures it.
+    static DragRules ForScreenWidth(int pixels, const AimLimits& limits = {}) {
+        return {float(pixels / 2), limits};
+    }
 };
 
 // One finger's drag, in screen pixels (origin bottom-left, y up).

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "autoplay/InverseDrag.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "gameplay/side/PlayerController.h"
+#include "support/HeadlessWorld.h"
 
 using namespace Bowsiege;
 using engine::Vector2;
@@ -38,8 +41,7 @@ TEST(InverseDrag, TheDragRulesGiveTheChosenShotBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.angle << " degrees, power " << c.power << ", width "
                                         << c.screenWidth);
-        DragRules rules;
-        rules.screenWidth = c.screenWidth;
+        DragRules rules = DragRules::ForScreenWidth(c.screenWidth);
         DragStroke stroke = InverseDrag::For({c.angle, c.power}, rules, begin);
         EXPECT_EQ(stroke.begin, begin);
         Aim back = ByTheDragRules(stroke.begin, stroke.end, c.screenWidth, rules.limits);
@@ -51,8 +53,7 @@ TEST(InverseDrag, TheDragRulesGiveTheChosenShotBack) {
 }
 
 TEST(InverseDrag, FullPowerIsHalfTheScreenWidthAndHalfPowerAQuarter) {
-    DragRules rules;
-    rules.screenWidth = 541;  // half of it rounds down to 270
+    DragRules rules = DragRules::ForScreenWidth(541);  // half of it rounds down to 270
     DragStroke full = InverseDrag::For({0, rules.limits.maxPower}, rules, {500, 500});
     EXPECT_NEAR(full.begin.x - full.end.x, 270, 1e-3f);
     DragStroke half = InverseDrag::For({90, rules.limits.maxPower / 2}, rules, {500, 500});
@@ -69,7 +70,7 @@ TEST(InverseDrag, ShotsBeyondTheLimitsComeBackAtTheLimits) {
     for (const Case& c : {Case{{120, 30}, {90, 20}}, Case{{-45, 8}, {-20, 8}},
                           Case{{30, -4}, {0, 0}}}) {
         DragStroke stroke = InverseDrag::For(c.asked, rules, begin);
-        Aim back = ByTheDragRules(stroke.begin, stroke.end, rules.screenWidth, rules.limits);
+        Aim back = ByTheDragRules(stroke.begin, stroke.end, 540, rules.limits);
         EXPECT_NEAR(back.angle, c.given.angle, 1e-3f) << c.asked.angle;
         EXPECT_NEAR(back.power, c.given.power, 1e-4f) << c.asked.power;
     }
@@ -95,4 +96,31 @@ TEST(InverseDrag, TheFingerMovesOutwardAlongTheStrokeAndEndsOnItsEnd) {
         }
     }
     EXPECT_EQ(InverseDrag::Positions(stroke, 0).size(), 1u);
+}
+
+namespace {
+
+// A player's side on its turn, with no squad: enough to read what a drag sets.
+class InverseDragOnThePlayersSide : public testing_support::HeadlessWorld {
+protected:
+    PlayerController& side = Make("player").AddComponent<PlayerController>();
+    InverseDragOnThePlayersSide() { world.System<engine::PhysicsWorld>(); }
+};
+
+}  // namespace
+
+TEST_F(InverseDragOnThePlayersSide, AStrokePlayedThroughItsDragEventsSetsTheChosenShot) {
+    side.SetMaxPowerDistance(float(540 / 2));
+    DragRules rules{side.MaxPowerDistance(), {side.minAngle, side.maxAngle, side.maxPower}};
+    for (Aim aim : {Aim{40, 14}, Aim{88, 20}, Aim{-15, 3}, Aim{0, 9.5f}}) {
+        DragStroke stroke = InverseDrag::For(aim, rules, {400, 520});
+        side.OnBeginDrag(stroke.begin);
+        for (const Vector2& p : InverseDrag::Positions(stroke, 6)) side.OnDrag(p);
+        EXPECT_NEAR(side.Angle(), aim.angle, 1e-3f);
+        EXPECT_NEAR(side.Power(), aim.power, 1e-4f);
+        // A release would loose the volley; this stays an aim.
+        side.OnDrag(stroke.begin);
+        side.OnEndDrag(stroke.begin);
+        EXPECT_FALSE(side.BlockShooting());
+    }
 }
