@@ -1,13 +1,10 @@
 #pragma once
 
-namespace engine {
-class World;
-}
+#include "graphics/Daylight.h"
 
 namespace bowsiege {
 
-// The sandboxes' shared outdoor light: the scene lighting of a bright day
-// (bluish shadows, warm ambient, pale haze) and a sun from the upper left.
-void AddDaylight(engine::World& world);
+// The sandboxes share the battle's daylight.
+using Bowsiege::AddDaylight;
 
 }  // namespace bowsiege

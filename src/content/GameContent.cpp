@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/AbilityDesc.h"
 #include "content/ArrowDesc.h"
+#include "content/BattleSceneDesc.h"
 #include "content/CastleDesc.h"
 #include "content/DestructionMaterialDesc.h"
 #include "content/GroundDesc.h"
@@ -40,6 +42,8 @@ engine::ContentLoader GameContent::Loader() {
     loader.AddTable(COLLECTIONS_FILE, ReadCastleCollection);
     loader.AddDocument(GROUND_FILE, ReadGround);
     loader.AddDocument(LEVELS_FILE, ReadLevelCatalogue);
+    loader.AddDocument(BATTLE_SCENE_FILE, ReadBattleScene);
+    loader.AddTable(ABILITIES_FILE, ReadBombsAbility);
     return loader;
 }
 

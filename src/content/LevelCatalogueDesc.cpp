@@ -1,5 +1,6 @@
 #include "content/LevelCatalogueDesc.h"
 
+#include <set>
 #include <string_view>
 
 namespace Bowsiege {
@@ -78,9 +79,15 @@ LevelCatalogueDesc ReadLevelCatalogue(ContentObject& f) {
     const std::string factionsPath = factions.Path();
 
     ContentValue types = f.Required("types");
+    // A type whose feature is unreadable is reported once, not again at the end of a pack.
+    std::set<std::string, std::less<>> typesWithoutFeature;
     catalogue.types = types.Map([&](ContentObject& t) {
         LevelTypeDesc type;
-        type.feature = t.Required("feature").Enum(FEATURES);
+        ContentValue feature = t.Required("feature");
+        type.feature = feature.Enum(FEATURES);
+        if (!feature.Json() || !feature.Json()->is_string() ||
+            !LevelFeatureNamed(feature.Json()->get_ref<const std::string&>()))
+            typesWithoutFeature.insert(t.Name());
         type.faction = ReadKnownName(t.Required("faction"), catalogue.factions, IsTable(factions),
                                      factionsPath);
         type.scene = t.Optional("scene").Text();
@@ -124,7 +131,8 @@ LevelCatalogueDesc ReadLevelCatalogue(ContentObject& f) {
         auto last = catalogue.types.find(pack.levels.back().type);
         const nlohmann::json& lastLevel = levels.Json()->back();
         if (last != catalogue.types.end() && last->second.feature != LevelFeature::Boss &&
-            lastLevel.is_object() && lastLevel.contains("type"))
+            !typesWithoutFeature.count(last->first) && lastLevel.is_object() &&
+            lastLevel.contains("type"))
             ContentValue(&lastLevel["type"],
                          ContentValue::ChildPath(levels.Path() + "[" +
                                                      std::to_string(pack.levels.size() - 1) + "]",

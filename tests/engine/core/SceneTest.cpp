@@ -77,6 +77,20 @@ TEST_F(Scenes, UnknownBuildIndexIsAnError) {
                                  "with World::RegisterScene(7, name, builder)"));
 }
 
+TEST_F(Scenes, LoadByNameTakesTheSceneRegisteredUnderIt) {
+    world.RegisterScene(4, "Sandbox", [](Scene&) {});
+    world.LoadScene("Sandbox");
+    Frames(1);
+    EXPECT_EQ(world.ActiveScene().BuildIndex(), 4);
+    LogCapture capture;
+    world.LoadScene("Battle ");
+    Frames(1);
+    EXPECT_EQ(world.ActiveScene().BuildIndex(), 4);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                 "Scene \"Battle \" is not registered; register it first with "
+                                 "World::RegisterScene(buildIndex, \"Battle \", builder)"));
+}
+
 TEST_F(Scenes, DelayedDestroyAndComponentDestroy) {
     SceneObject& o = CreateObject("timed");
     Ref<SceneObject> ref(&o);

@@ -1,16 +1,16 @@
-#include "app/sandboxes/Daylight.h"
+#include "graphics/Daylight.h"
 
 #include "engine/core/World.h"
 #include "engine/render/Color.h"
 #include "engine/render/Light.h"
-#include "src/graphics/SceneLighting.h"
+#include "graphics/SceneLighting.h"
 
-namespace bowsiege {
+namespace Bowsiege {
 
 using namespace engine;
 
 void AddDaylight(World& world) {
-    auto& lighting = world.CreateObject("Scene Lighting").AddComponent<Bowsiege::SceneLighting>();
+    auto& lighting = world.CreateObject("Scene Lighting").AddComponent<SceneLighting>();
     lighting.shadowColor = colors::Hex("#6F7FB8");
     lighting.environmentColor = colors::Hex("#FFF3D6", 0.35f);
     lighting.fogColor = colors::Hex("#E6F6FF", 0.8f);
@@ -23,4 +23,4 @@ void AddDaylight(World& world) {
     sun.AddComponent<Light>().SetIntensity(1.1f);
 }
 
-}  // namespace bowsiege
+}  // namespace Bowsiege

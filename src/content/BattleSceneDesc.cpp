@@ -1,0 +1,63 @@
+#include "content/BattleSceneDesc.h"
+
+namespace Bowsiege {
+
+namespace {
+
+CameraPoseDesc ReadPose(engine::ContentObject& f) {
+    CameraPoseDesc pose;
+    pose.offset = f.Required("offset").Vec3();
+    pose.rotation = f.Required("rotation").Vec3();
+    return pose;
+}
+
+BattleCameraDesc ReadCamera(engine::ContentObject& f) {
+    BattleCameraDesc c;
+    c.fieldOfView = f.Required("fieldOfView").Number({10, 120}, c.fieldOfView);
+    c.farClip = f.Optional("farClip").Number({50, 5000}, c.farClip);
+    c.closeZoom = f.Required("closeZoom").Number({1, 1000}, c.closeZoom);
+    auto farZoom = f.Required("farZoom");
+    c.farZoom = farZoom.Number({1, 1000}, c.farZoom);
+    if (farZoom.Present() && c.farZoom < c.closeZoom)
+        farZoom.Error("expected a distance at least closeZoom");
+    c.gameplay = f.Required("gameplay").Record(ReadPose);
+    c.menu = f.Required("menu").Record(ReadPose);
+    return c;
+}
+
+ChestDesc ReadChest(engine::ContentObject& f) {
+    ChestDesc c;
+    auto size = f.Required("size");
+    c.size = size.Vec3(c.size);
+    // The chest's width is also the step of the places tried beside the enemy castle.
+    if (size.Present() && (glm::any(glm::lessThan(c.size, engine::Vector3(0.2f))) ||
+                           glm::any(glm::greaterThan(c.size, engine::Vector3(10)))))
+        size.Error("expected every size from 0.2 to 10");
+    c.height = f.Required("height").Number({0.1, 20}, c.height);
+    c.health = f.Required("health").Integer({1, 100000}, c.health);
+    c.body = f.Optional("body").Colour(c.body);
+    c.bands = f.Optional("bands").Colour(c.bands);
+    return c;
+}
+
+LevelUpEffectDesc ReadLevelUpEffect(engine::ContentObject& f) {
+    LevelUpEffectDesc e;
+    e.color = f.Optional("color").Colour(e.color);
+    e.count = f.Optional("count").Integer({1, 500}, e.count);
+    e.size = f.Optional("size").Number({0.01, 10}, e.size);
+    e.speed = f.Optional("speed").Number({0, 100}, e.speed);
+    e.lifetime = f.Optional("lifetime").Number({0.05, 10}, e.lifetime);
+    return e;
+}
+
+}  // namespace
+
+BattleSceneDesc ReadBattleScene(engine::ContentObject& f) {
+    BattleSceneDesc b;
+    b.camera = f.Required("camera").Record(ReadCamera);
+    b.chest = f.Required("chest").Record(ReadChest);
+    b.levelUpEffect = f.Optional("levelUpEffect").Record(ReadLevelUpEffect);
+    return b;
+}
+
+}  // namespace Bowsiege

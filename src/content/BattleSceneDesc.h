@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/content/ContentReader.h"
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+
+namespace Bowsiege {
+
+// One pose of the battle camera rig: the camera's offset in the rig and the rig's
+// Euler angles in degrees.
+struct CameraPoseDesc {
+    engine::Vector3 offset{0};
+    engine::Vector3 rotation{0};
+};
+
+struct BattleCameraDesc {
+    // Vertical, degrees.
+    float fieldOfView = 50;
+    float farClip = 600;
+    float closeZoom = 55;
+    float farZoom = 75;
+    CameraPoseDesc gameplay;
+    CameraPoseDesc menu;
+};
+
+// The bonus chest: a box of `size` that arrows aim `height` above its foot.
+struct ChestDesc {
+    engine::Vector3 size{1.6f, 1.1f, 1.1f};
+    float height = 1.1f;
+    int health = 10;
+    engine::Color body = engine::colors::Hex("#8B5A2B");
+    engine::Color bands = engine::colors::Hex("#E0B040");
+};
+
+// The sparkle played on each unit at a gear upgrade.
+struct LevelUpEffectDesc {
+    engine::Color color = engine::colors::Hex("#FFE27A");
+    int count = 24;
+    float size = 0.5f;
+    float speed = 4;
+    float lifetime = 0.6f;
+};
+
+// content/battle.json: what the battle scene lays out beside the castles and the ground.
+struct BattleSceneDesc {
+    BattleCameraDesc camera;
+    ChestDesc chest;
+    LevelUpEffectDesc levelUpEffect;
+};
+
+inline constexpr const char* BATTLE_SCENE_FILE = "battle.json";
+
+// {"camera": {"fieldOfView", "farClip", "closeZoom", "farZoom",
+//             "gameplay": {"offset": [x, y, z], "rotation": [x, y, z]}, "menu": {...}},
+//  "chest": {"size": [x, y, z], "height", "health", "body": "#RRGGBB", "bands": "#RRGGBB"},
+//  "levelUpEffect": {"color": "#RRGGBB", "count", "size", "speed", "lifetime"}}
+BattleSceneDesc ReadBattleScene(engine::ContentObject& fields);
+
+}  // namespace Bowsiege
