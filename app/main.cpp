@@ -10,7 +10,10 @@
 
 #include "app/Sandboxes.h"
 #include "app/Usage.h"
+#include "autoplay/AutoplayDriver.h"
+#include "content/BattleScene.h"
 #include "content/GameContent.h"
+#include "content/StartupScene.h"
 #include "gameplay/battle/BattleRandom.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -48,8 +51,21 @@ void RegisterScenes(engine::World& world, const Options& options) {
         world.RegisterScene(0, options.scene, bowsiege::Sandboxes::Find(options.scene)->build);
         return;
     }
-    // The start-up and battle scenes join here as the game grows.
-    world.RegisterScene(0, "Startup", [](engine::Scene&) {});
+    world.RegisterScene(0, "Startup", Bowsiege::BuildStartupScene);
+    Bowsiege::RegisterBattleScene(world);
+}
+
+// The built-in player, on an object that outlives the scene loads it makes.
+Bowsiege::AutoplayDriver* StartAutoplay(engine::World& world, const Options& options,
+                                        uint32_t seed) {
+    if (options.autoplay <= 0)
+        return nullptr;
+    engine::SceneObject& player = world.CreateObject("Autoplay");
+    world.DontDestroyOnLoad(player);
+    auto& driver = player.AddComponent<Bowsiege::AutoplayDriver>();
+    driver.settings.levels = options.autoplay;
+    driver.settings.seed = int32_t(seed & 0x7fffffff);
+    return &driver;
 }
 
 // The window (offscreen under SDL_VIDEODRIVER=offscreen) with the input and
@@ -101,9 +117,11 @@ int Run(const Options& options) {
     engine::World world(options.headless ? engine::MakeVirtualClock() : engine::MakeRealClock());
     // A failure from here on still lets the services below close properly.
     bool ok = options.headless || OpenWindow(world);
+    Bowsiege::AutoplayDriver* autoplay = nullptr;
     if (ok) {
         RegisterScenes(world, options);
         world.LoadSceneNow(0);
+        autoplay = StartAutoplay(world, options, seed);
     }
 
     for (int frame = 0; ok && (options.frames < 0 || frame < options.frames); ++frame) {
@@ -111,6 +129,8 @@ int Run(const Options& options) {
         if (world.QuitRequested())
             break;
     }
+    if (autoplay && autoplay->Failed())
+        ok = false;
     if (ok && !options.screenshot.empty()) {
         ok = world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot);
         if (ok)

@@ -15,7 +15,7 @@ const char* OutcomeName(LevelOutcome outcome) {
 
 std::string LevelReport::Line() const {
     char line[160];
-    std::snprintf(line, sizeof line, "level %d  %s  %-7s  turns %d  kills %d  coins %d  time %.1f s",
+    std::snprintf(line, sizeof line, "level %d  %-7s  %-7s  turns %d  kills %d  coins %d  time %.1f s",
                   levelNumber, type.c_str(), OutcomeName(outcome), turns, kills, coins, seconds);
     return line;
 }

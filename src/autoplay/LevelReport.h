@@ -19,7 +19,7 @@ struct LevelReport {
     int coins = 0;        // the stored coins once the level ended
     double seconds = 0;   // simulated seconds from the scene's load to the result
 
-    // "level 3  Default  win      turns 4  kills 12  coins 640  time 71.4 s"
+    // "level 3  Default  win      turns 4  kills 12  coins 640  time 71.4 s", in columns
     std::string Line() const;
 };
 

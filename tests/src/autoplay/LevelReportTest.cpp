@@ -13,9 +13,9 @@ TEST(LevelReport, OneLinePerLevelNamesNumberTypeResultTurnsKillsCoinsAndTime) {
         {{1, "Default", LevelOutcome::Win, 4, 12, 640, 71.44},
          "level 1  Default  win      turns 4  kills 12  coins 640  time 71.4 s"},
         {{17, "Boss", LevelOutcome::Lose, 11, 3, 15, 240.06},
-         "level 17  Boss  lose     turns 11  kills 3  coins 15  time 240.1 s"},
+         "level 17  Boss     lose     turns 11  kills 3  coins 15  time 240.1 s"},
         {{3, "Gold", LevelOutcome::Timeout, 120, 0, 0, 900},
-         "level 3  Gold  timeout  turns 120  kills 0  coins 0  time 900.0 s"},
+         "level 3  Gold     timeout  turns 120  kills 0  coins 0  time 900.0 s"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.report.Line(), c.line);
 }
