@@ -41,6 +41,7 @@ constexpr float PLACEMENT_SLACK = 4;
 constexpr float GALLERY_EARTH = 5;
 // The lowest row stands this high, above the haze that lies on low ground.
 constexpr float GALLERY_FLOOR = 12;
+constexpr float GALLERY_FLAT_WIDTH = 6;
 constexpr float CAMERA_FIELD_OF_VIEW = 50;
 constexpr float PORTRAIT = 9.0f / 16.0f;
 
@@ -139,6 +140,9 @@ void BuildCastlesScene(Scene&) {
     CastleWorld templates(world, content);
     GroundDesc gallery = content.Document<GroundDesc>();
     gallery.earthDepth = GALLERY_EARTH;
+    // Short flat pieces, so that a row's castles find ground side by side: a castle
+    // stands in the middle of its piece, and the battle's pieces hold one castle each.
+    gallery.flat.bounds.extents.x = GALLERY_FLAT_WIDTH / 2;
     GroundTemplates ground(world, gallery, templates.physics.Find("ground"));
 
     CastlesSetup& setup = AddCastlesSetup(world);

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "graphics/Daylight.h"
+namespace engine {
+class World;
+}
 
 namespace bowsiege {
 
-// The sandboxes share the battle's daylight.
-using Bowsiege::AddDaylight;
+// The sandboxes' outdoor light: the battle's daylight (bluish shadows, warm
+// ambient, pale haze, a sun from the upper left).
+void AddDaylight(engine::World& world);
 
 }  // namespace bowsiege

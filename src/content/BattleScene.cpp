@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AbilityTemplates.h"
 #include "content/BattleSceneDesc.h"
 #include "content/BattleTemplates.h"
 #include "content/CastleTemplates.h"
@@ -48,6 +49,8 @@ using namespace engine;
 
 // Where the rig starts: over the player's side, at the castles' depth.
 const Vector3 RIG_START{-30, 10, 0};
+// The player's bomb ability in content/abilities.json.
+constexpr const char* PLAYER_BOMBS = "bombs";
 constexpr float DOT_SCALE = 0.6f;
 constexpr float GHOST_ALPHA = 0.35f;
 const Color SUGGESTED_SHOT = colors::Hex("#8CF08C");
@@ -70,12 +73,10 @@ public:
           masonry(world, content.Table<DestructionMaterialDesc>()),
           castles(world, content, battle, masonry),
           ground(world, content.Document<GroundDesc>(), physics.Find("ground")),
+          abilities(world, content, battle),
           catalogue(world, content),
           chest(BuildChest(world, desc.chest)),
-          dot(BuildDot(world)),
-          bombs(world.AddAsset<BombsAbility>()) {
-        bombs.bombArrow = battle.FindArrow("bomb");
-    }
+          dot(BuildDot(world)) {}
 
     static BattleAssets& Of(World& world) {
         if (auto found = world.FindAssetsOfType<BattleAssets>(); !found.empty())
@@ -89,10 +90,10 @@ public:
     DestructionMaterials masonry;
     CastleTemplates castles;
     GroundTemplates ground;
+    AbilityTemplates abilities;
     LevelCatalogue catalogue;
     Chest& chest;
     SpriteRenderer& dot;
-    BombsAbility& bombs;
 
 private:
     // A banded box standing on its origin, one unit on every side before the
@@ -148,6 +149,8 @@ Trajectory& AddTrajectory(World& world, const char* name, SpriteRenderer& dot) {
 
 PlayerController& AddPlayerSide(World& world, BattleAssets& assets) {
     auto& side = world.CreateObject("Player Side").AddComponent<PlayerController>();
+    // Both sides wait for the level's first turn; enabled, a side would start its turn.
+    side.SetEnabled(false);
     side.SetTeam(0);
     side.trajectory = &AddTrajectory(world, "Trajectory", assets.dot);
     Trajectory& ghost = AddTrajectory(world, "Ghost Trajectory", assets.dot);
@@ -156,7 +159,7 @@ PlayerController& AddPlayerSide(World& world, BattleAssets& assets) {
     Trajectory& correct = AddTrajectory(world, "Correct Trajectory", assets.dot);
     correct.color = SUGGESTED_SHOT;
     side.correctTrajectory = &correct;
-    side.bombAbility = &assets.bombs;
+    side.bombAbility = assets.abilities.FindBombs(PLAYER_BOMBS);
     return side;
 }
 
@@ -178,8 +181,7 @@ void AddSceneEnemyCastle(World& world, const BattleAssets& assets, AIController&
     const LevelFeature feature = CurrentFeature(assets.catalogue.Collection());
     if (feature != LevelFeature::Gold && feature != LevelFeature::Draka)
         return;
-    const CastleCollection* collection =
-        assets.castles.FindCollection(LevelFeatureName(feature));
+    const CastleCollection* collection = assets.castles.FindCollection(LevelFeatureName(feature));
     const Castle* prefab = collection ? collection->GetCastlePrefab(0) : nullptr;
     if (prefab)
         side.SetCastle(world.Instantiate(prefab->Owner()).GetComponent<Castle>());
@@ -251,6 +253,7 @@ void BuildBattleScene(Scene&, const BattleSceneOptions& options) {
     assets.ground.AddGround(world);
     PlayerController& player = AddPlayerSide(world, assets);
     auto& enemy = world.CreateObject("Enemy Side").AddComponent<AIController>();
+    enemy.SetEnabled(false);
     enemy.playerSide = &player;
     AddSceneEnemyCastle(world, assets, enemy);
     ParticleSystem& levelUp = AddLevelUpEffect(world, assets.desc.levelUpEffect);

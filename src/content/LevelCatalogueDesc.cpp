@@ -133,11 +133,11 @@ LevelCatalogueDesc ReadLevelCatalogue(ContentObject& f) {
         if (last != catalogue.types.end() && last->second.feature != LevelFeature::Boss &&
             !typesWithoutFeature.count(last->first) && lastLevel.is_object() &&
             lastLevel.contains("type"))
-            ContentValue(&lastLevel["type"],
-                         ContentValue::ChildPath(levels.Path() + "[" +
-                                                     std::to_string(pack.levels.size() - 1) + "]",
-                                                 "type"),
-                         f.Context())
+            ContentValue(
+                &lastLevel["type"],
+                ContentValue::ChildPath(
+                    levels.Path() + "[" + std::to_string(pack.levels.size() - 1) + "]", "type"),
+                f.Context())
                 .Reject("the last level of a pack to be of a type whose feature is \"Boss\"");
         return pack;
     });

@@ -17,7 +17,9 @@ void RigidBodyUnitsDamager::TransferToOtherBody(DestructionBody& destructionBody
 
 void RigidBodyUnitsDamager::OnCollisionEnter(const engine::Collision& collision) {
     engine::SceneObject* other = collision.GameObject();
-    if (!other || other->Layer() != DAMAGEABLE_LAYER || !body)
+    // A kinematic body stands: a castle block holding its seated units does not crush
+    // them. Once it breaks loose and falls, what it then lands on is hurt.
+    if (!other || other->Layer() != DAMAGEABLE_LAYER || !body || body->IsKinematic())
         return;
     if (auto* target = other->GetComponent<IDamagable>())
         target->Damage({body->Mass(), {}, body->Velocity(), engine::Vector3(0)});

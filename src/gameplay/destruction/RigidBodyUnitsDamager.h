@@ -9,7 +9,8 @@
 namespace Bowsiege {
 
 // Lets a falling object crush what it lands on: a damageable on layer 6 it touches
-// takes the body's mass as damage and its velocity as the push.
+// takes the body's mass as damage and its velocity as the push. A kinematic body
+// (a standing castle block with units seated on it) hurts nothing.
 class RigidBodyUnitsDamager final : public engine::Cloneable<RigidBodyUnitsDamager>,
                                     public IDestructionBodyComponent {
 public:

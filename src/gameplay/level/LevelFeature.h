@@ -16,10 +16,14 @@ inline constexpr std::array<LevelFeature, 4> LEVEL_FEATURES{
 // "Default", "Gold", "Draka" or "Boss".
 constexpr std::string_view LevelFeatureName(LevelFeature feature) {
     switch (feature) {
-        case LevelFeature::Default: return "Default";
-        case LevelFeature::Gold: return "Gold";
-        case LevelFeature::Draka: return "Draka";
-        case LevelFeature::Boss: return "Boss";
+        case LevelFeature::Default:
+            return "Default";
+        case LevelFeature::Gold:
+            return "Gold";
+        case LevelFeature::Draka:
+            return "Draka";
+        case LevelFeature::Boss:
+            return "Boss";
     }
     return "Default";
 }

@@ -135,10 +135,12 @@ void Level::InitializeCastle() {
     const LevelType* type = CurrentLevelType();
     switch (type ? type->Feature() : LevelFeature::Default) {
         case LevelFeature::Default:
-            aIController->SpawnCastle(*aiCastleCollection, CastleLevel(service, LevelFeature::Default));
+            aIController->SpawnCastle(*aiCastleCollection,
+                                      CastleLevel(service, LevelFeature::Default));
             break;
         case LevelFeature::Boss:
-            aIController->SpawnCastle(*bossCastleCollection, CastleLevel(service, LevelFeature::Boss));
+            aIController->SpawnCastle(*bossCastleCollection,
+                                      CastleLevel(service, LevelFeature::Boss));
             break;
         case LevelFeature::Gold:
         case LevelFeature::Draka:
@@ -185,8 +187,8 @@ float Level::CastleDistance() const {
 
 void Level::CreateUnits() {
     PlayerInfo& info = PlayerInfo::Instance();
-    playerController->CreateUnits(0, info.GearLevel(), info.ArmyLevel() + unitsCountBoost, unitAngle,
-                                  CastleDistance());
+    playerController->CreateUnits(0, info.GearLevel(), info.ArmyLevel() + unitsCountBoost,
+                                  unitAngle, CastleDistance());
     aIController->CreateUnits(1, 0, ALL_SEATS, -unitAngle, CastleDistance());
 }
 
@@ -197,7 +199,8 @@ void Level::ControllersSetup() {
     if (info.WinsUnilDifficultyUps() <= 0)
         UpdateDifficulty();
     aIController->SetPower(info.CachedPlayerPower());
-    unitDieToken = aIController->OnUnitDie += [this](Unit& unit) { EnemyController_OnUnitDie(unit); };
+    unitDieToken = aIController->OnUnitDie +=
+        [this](Unit& unit) { EnemyController_OnUnitDie(unit); };
 }
 
 void Level::EnemyController_OnUnitDie(Unit&) {
@@ -223,7 +226,7 @@ Routine Level::SetupRoutine() {
         const Vantrel::LevelInfo left = Service().GetLevelInfo(
             info.SavedProgress(), pack->GetLevelName(levelInPack), pack->GetLevelType(levelInPack));
         Vantrel::AnalyticsService::Instance().SendLevelLeave(left, info.SavedLevelTime(),
-                                                           info.SavedProgress());
+                                                             info.SavedProgress());
     }
 }
 
@@ -360,7 +363,8 @@ Routine Level::CastleBoundsRoutine() {
 }
 
 void Level::UpdateArmy() {
-    if (Unit* unit = playerController->CreateUnit(0, PlayerInfo::Instance().GearLevel(), unitAngle)) {
+    if (Unit* unit =
+            playerController->CreateUnit(0, PlayerInfo::Instance().GearLevel(), unitAngle)) {
         engine::Transform& transform = unit->GetTransform();
         transform.SetLocalScale(Vector3(0));
         engine::TweenScale(transform, 1, GROW_SECONDS)

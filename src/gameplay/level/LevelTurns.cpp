@@ -36,7 +36,8 @@ SideController& Level::SideOnTurn() const {
 
 void Level::LookAtSide(const SideController& side, float time) {
     const Castle* castle = side.Castle();
-    cameraController->LookAt(side.CastlePoint(), time, castle ? castle->CastleBounds() : engine::Bounds{});
+    cameraController->LookAt(side.CastlePoint(), time,
+                             castle ? castle->CastleBounds() : engine::Bounds{});
 }
 
 void Level::StartTurn() {
@@ -115,10 +116,10 @@ void Level::Barrage_OnArrowHitted(Arrow& arrow) {
 }
 
 Routine Level::Shooting(BarragePtr barrage) {
-    const engine::EventToken shot =
-        barrage->OnArrowShot += [this](Arrow& arrow) { Barrage_OnArrowShot(arrow); };
-    const engine::EventToken hitted =
-        barrage->OnArrowHitted += [this](Arrow& arrow) { Barrage_OnArrowHitted(arrow); };
+    const engine::EventToken shot = barrage->OnArrowShot +=
+        [this](Arrow& arrow) { Barrage_OnArrowShot(arrow); };
+    const engine::EventToken hitted = barrage->OnArrowHitted +=
+        [this](Arrow& arrow) { Barrage_OnArrowHitted(arrow); };
     cameraController->SetCameraZoom(VOLLEY_ZOOM, AIM_ZOOM_TIME);
     while (!barrage->Ended()) {
         barrage->Tick(Time::SmoothDeltaTime());

@@ -81,9 +81,7 @@ public:
     engine::Vector3 CastlePoint() const;
 
 protected:
-    // Hooks: creation does nothing; the side's turn begins when the controller
-    // is enabled and ends when it is disabled.
-    void Awake() override {}
+    // The side's turn begins when the controller is enabled and ends when it is disabled.
     void OnEnable() override;
     void OnDisable() override;
 

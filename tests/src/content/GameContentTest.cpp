@@ -175,11 +175,15 @@ std::string ArrowsFile(const std::string& hitMask, const std::string& interactio
 
 // Each edit breaks one rule of the battle's content; the load names the file, the
 // field's path and what it expected. Where arrows.json is rewritten without the
-// enemy's arrow, the unit that looses it dangles too.
+// enemy's arrow and the bomb, the unit that looses one and the ability that arms
+// with the other dangle too.
 TEST_F(ContentCopy, BrokenArrowsUnitsAndArchetypesNameTheFieldAndWhatWasExpected) {
     const std::string stone = R"([{"material": "stone", "reaction": "Pierce"}])";
     const std::string unknownEnemy =
         "units.json: $.enemyBowman.arrow: unknown name \"enemy\"; expected one of the names in "
+        "arrows.json: player";
+    const std::string unknownBomb =
+        "abilities.json: $.bombs.bombArrow: unknown name \"bomb\"; expected one of the names in "
         "arrows.json: player";
     struct Case {
         std::string file, json;
@@ -191,13 +195,13 @@ TEST_F(ContentCopy, BrokenArrowsUnitsAndArchetypesNameTheFieldAndWhatWasExpected
          {"arrows.json: $.player.hitMask[1]: expected one of \"Default\", \"IgnoreRaycast\", "
           "\"DamageableUnits\", \"Ground\", \"Ragdoll\", \"Arrows\", \"BrokenPieces\", "
           "\"PoppedPlatform\", found \"Grond\"",
-          unknownEnemy}},
+          unknownEnemy, unknownBomb}},
         {"arrows.json",
          ArrowsFile(R"(["Default"])", R"([{"material": "stone", "reaction": "Pierce"},
                                      {"material": "stone", "reaction": "Bounce"}])"),
          {"arrows.json: $.player.interactions[1].material: material \"stone\" is listed twice; "
           "expected each material once",
-          unknownEnemy}},
+          unknownEnemy, unknownBomb}},
         {"arrows.json",
          ArrowsFile(R"(["Default"])", R"([{"material": "marble", "reaction": "Shatter"}])"),
          {"arrows.json: $.player.interactions[0].reaction: expected one of \"Pierce\", \"Bounce\", "
@@ -205,7 +209,7 @@ TEST_F(ContentCopy, BrokenArrowsUnitsAndArchetypesNameTheFieldAndWhatWasExpected
           "arrows.json: $.player.interactions[0].material: unknown name \"marble\"; expected one "
           "of "
           "the names in materials.json: ground, metal, stone, water, wood",
-          unknownEnemy}},
+          unknownEnemy, unknownBomb}},
         {"units.json",
          R"({"playerBowman": {"arrow": "longbow", "health": -1}})",
          {"units.json: $.playerBowman.health: expected a number from 0.01 to 100000, found -1",

@@ -65,4 +65,29 @@ TEST_F(RigidBodyUnitsDamagerTest, OtherLayersAndADamagerThatNeverStartedHurtNoth
     EXPECT_TRUE(unit.taken.empty()) << "disabled from the start, it has no body";
 }
 
+TEST_F(RigidBodyUnitsDamagerTest, AStandingKinematicBodyDoesNotCrushWhatStandsOnIt) {
+    auto& block = Make("Castle Block");
+    block.GetTransform().SetPosition({0, 0.5f, 0});
+    block.AddComponent<engine::BoxCollider>();
+    auto& standing = block.AddComponent<engine::Rigidbody>();
+    standing.SetIsKinematic(true);
+    block.AddComponent<RigidBodyUnitsDamager>();
+
+    auto& seated = Make("Seated Unit");
+    seated.SetLayer(DAMAGEABLE_LAYER);
+    seated.GetTransform().SetPosition({0, 1.6f, 0});
+    seated.AddComponent<engine::BoxCollider>();
+    seated.AddComponent<engine::Rigidbody>().SetMass(20);
+    DamageLog& unit = seated.AddComponent<DamageLog>();
+    Seconds(1.5);
+    EXPECT_TRUE(unit.taken.empty());
+
+    // Broken loose, the block falls onto a unit below and hurts it.
+    DamageLog& below = Target(DAMAGEABLE_LAYER);
+    below.GetTransform().SetPosition({0, -3, 0});
+    standing.SetIsKinematic(false);
+    Seconds(1.5);
+    EXPECT_EQ(below.taken.size(), 1u);
+}
+
 }  // namespace

@@ -76,9 +76,9 @@ TEST_F(ShippedCatalogue, FeedsTheLevelSequenceRoundAndRound) {
         const char* type;
     };
     const Case cases[] = {
-        {0, 0, 0, 1, 10, "default"},   {9, 0, 9, 1, 10, "boss"},   {11, 1, 1, 1, 11, "gold"},
-        {32, 2, 11, 1, 12, "boss"},    {35, 3, 2, 2, 10, "gold"},  {33 * 2 + 10, 7, 0, 3, 11,
-                                                                    "default"},
+        {0, 0, 0, 1, 10, "default"}, {9, 0, 9, 1, 10, "boss"},
+        {11, 1, 1, 1, 11, "gold"},   {32, 2, 11, 1, 12, "boss"},
+        {35, 3, 2, 2, 10, "gold"},   {33 * 2 + 10, 7, 0, 3, 11, "default"},
     };
     for (const Case& c : cases) {
         engine::Preferences::SetInt(Vantrel::StoredKeys::CURRENT_LEVEL, c.index);
@@ -154,38 +154,49 @@ TEST_F(CatalogueFileCopy, BrokenCataloguesNameTheFieldAndWhatWasExpected) {
         std::vector<std::string> errors;
     };
     const std::vector<Case> table = {
-        {R"([{"type": "Default"}, {"type": "Boss"}])", "[]",
+        {R"([{"type": "Default"}, {"type": "Boss"}])",
+         "[]",
          {"levels.json: $.packs[0].levels: a pack needs at least one level"}},
-        {R"({"type": "Default"}, {"type": "Boss"})", R"({"type": "Dragon"}, {"type": "Boss"})",
+        {R"({"type": "Default"}, {"type": "Boss"})",
+         R"({"type": "Dragon"}, {"type": "Boss"})",
          {"levels.json: $.packs[0].levels[0].type: unknown name \"Dragon\"; expected one of the "
           "names in $.types: Boss, Default"}},
-        {R"({"type": "Boss"}])", R"({"type": "Boss"}, {"type": "Default"}])",
+        {R"({"type": "Boss"}])",
+         R"({"type": "Boss"}, {"type": "Default"}])",
          {"levels.json: $.packs[0].levels[2].type: expected the last level of a pack to be of a "
           "type whose feature is \"Boss\", found \"Default\""}},
-        {R"("feature": "Boss")", R"("feature": "Dragon")",
+        {R"("feature": "Boss")",
+         R"("feature": "Dragon")",
          {"levels.json: $.types.Boss.feature: expected one of \"Default\", \"Gold\", \"Draka\", "
           "\"Boss\", found \"Dragon\""}},
         {R"("faction": "raiders", "analytics": "boss")",
          R"("faction": "orcs", "analytics": "boss")",
          {"levels.json: $.types.Boss.faction: unknown name \"orcs\"; expected one of the names "
           "in $.factions: raiders"}},
-        {R"("#C0392B")", R"("#C0392")",
+        {R"("#C0392B")",
+         R"("#C0392")",
          {"levels.json: $.packs[0].flagColor: expected a colour \"#RRGGBB\", found \"#C0392\""}},
-        {R"("#D9483B")", R"("red")",
+        {R"("#D9483B")",
+         R"("red")",
          {"levels.json: $.types.Boss.innerCircleType: expected a colour \"#RRGGBB\", found "
           "\"red\""}},
-        {R"({"type": "Boss"}])", R"({"type": "Boss", "innerCircleColor": "#GG0000"}])",
+        {R"({"type": "Boss"}])",
+         R"({"type": "Boss", "innerCircleColor": "#GG0000"}])",
          {"levels.json: $.packs[0].levels[1].innerCircleColor: expected a colour \"#RRGGBB\", "
           "found \"#GG0000\""}},
-        {R"("type_boss")", R"("Type Boss")",
+        {R"("type_boss")",
+         R"("Type Boss")",
          {"levels.json: $.types.Boss.typeIcon: expected a picture name in lower-case words "
           "joined by underscores, found \"Type Boss\""}},
-        {R"("analytics": "boss")", R"("analytics": "boss__fight")",
+        {R"("analytics": "boss")",
+         R"("analytics": "boss__fight")",
          {"levels.json: $.types.Boss.analytics: expected an analytics name in lower-case words "
           "joined by underscores, found \"boss__fight\""}},
-        {R"("flagSymbol": "flag_symbol_wolf",)", "",
+        {R"("flagSymbol": "flag_symbol_wolf",)",
+         "",
          {"levels.json: $.packs[0].flagSymbol: missing required field; expected a text"}},
-        {R"("packs": [{)", R"("packs": [], "more": [{)",
+        {R"("packs": [{)",
+         R"("packs": [], "more": [{)",
          {"levels.json: $.packs: the catalogue needs at least one pack",
           "levels.json: $.more: unknown field; expected one of factions, types, packs"}},
     };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/battle/UnitStats.h"
@@ -153,8 +154,10 @@ TEST_F(SideControllerTest, ACollectionsIndexWrapsAndAnEmptyOneLeavesTheSideWitho
     EXPECT_TRUE(side.Castle()->Owner().Name().starts_with(gold.GetCastlePrefab(0)->Owner().Name()));
 
     auto& empty = world.AddAsset<CastleCollection>("Empty");
+    LogCapture log;
     side.SpawnCastle(empty, 0);
     EXPECT_EQ(side.Castle(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"Empty\" has no castle templates"), 1u);
     side.CreateUnits(1, 0, 5, -UNIT_ANGLE, 0);
     EXPECT_TRUE(side.Units().empty());
     EXPECT_EQ(side.PercentTotalHealth(), 0) << "no unit, no health to share; not 0/0";

@@ -64,6 +64,8 @@ TEST(BombArrowContent, AnExplosionLeftOutTakesTheComponentsDefaultsAndABrokenOne
     TempFolder folder;
     for (auto& entry : std::filesystem::directory_iterator(SHIPPED))
         std::filesystem::copy(entry.path(), folder / entry.path().filename().string());
+    // The arrows below have no "bomb": the bomb ability arms with the one that explodes.
+    WriteFile(folder / "abilities.json", R"({"bombs": {"bombArrow": "player"}})");
     const std::string arrow = R"({"player": {"hitMask": ["Default"], "ragdollMask": ["Ragdoll"],
         "interactions": [], "explosion": %s}, "enemy": {"hitMask": ["Default"],
         "ragdollMask": ["Ragdoll"], "interactions": []}})";
