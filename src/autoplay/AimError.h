@@ -13,8 +13,10 @@ namespace Bowsiege {
 class AimError {
 public:
     struct Spread {
-        float angle = 2.5f;   // standard deviation, degrees
-        float power = 0.05f;  // standard deviation, as a fraction of the intended power
+        // A person aims with the dotted preview in view: small misses, mostly in
+        // power, which the range feels twice over.
+        float angle = 1.5f;   // standard deviation, degrees
+        float power = 0.02f;  // standard deviation, as a fraction of the intended power
     };
     // No miss is ever larger than this many standard deviations.
     static constexpr float LIMIT = 3;

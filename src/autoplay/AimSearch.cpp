@@ -10,8 +10,11 @@ using engine::Vector3;
 
 namespace {
 
-// A path that comes down off the castle scores behind every one that lands on it.
+// A path that neither passes through the aim point nor comes down on the castle
+// scores behind every one that does.
 constexpr float MISS_PENALTY = 1000;
+// Passing this near the aim point goes through the bowman there, wherever it lands.
+constexpr float THROUGH_AIM = 0.5f;
 // Per degree away from the preferred arc: enough to choose among equal landings,
 // too little to trade away a closer one.
 constexpr float ANGLE_WEIGHT = 0.01f;
@@ -77,7 +80,8 @@ std::optional<Aim> AimSearch::Find(const AimProblem& problem, const AimLimits& l
                           .value_or(limits.maxPower);
         Aim aim{angle, std::clamp(speed, leastPower, limits.maxPower)};
         PathLanding landing = Trace(PathOf(aim, problem), problem.castle, problem.aimPoint);
-        float score = landing.closestToAim + (landing.onCastle ? 0 : MISS_PENALTY) +
+        bool hits = landing.onCastle || landing.closestToAim <= THROUGH_AIM;
+        float score = landing.closestToAim + (hits ? 0 : MISS_PENALTY) +
                       ANGLE_WEIGHT * std::abs(angle - PREFERRED_ANGLE);
         if (score < bestScore) {
             bestScore = score;

@@ -40,8 +40,9 @@ struct PathLanding {
 
 // The built-in player's aim: over a range of elevations, the launch speed that
 // carries the path through the aim point (at most full power), traced against
-// the castle; the shot whose landing is nearest the aim point wins, ties going
-// to the elevation closest to a comfortable arc.
+// the castle; of the shots that pass through the aim point or come down on the
+// castle, the one that passes nearest the aim point wins, ties going to the
+// elevation closest to a comfortable arc.
 class AimSearch {
 public:
     // Elevation a person tends towards when several shots land equally well.

@@ -17,21 +17,33 @@ AimLimits ShotPlanner::LimitsOf(const PlayerController& player) {
     return {player.minAngle, player.maxAngle, player.maxPower};
 }
 
-std::optional<Aim> ShotPlanner::Plan(const PlayerController& player, const SideController& enemy) {
-    const Castle* castle = enemy.Castle();
+engine::Bounds ShotPlanner::CastleBoundsOf(const SideController& side) {
+    const Castle* castle = side.Castle();
+    if (castle && castle->CastleBounds().extents != Vector3(0))
+        return castle->CastleBounds();
+    // Not measured yet: a castle's height of box below the side's castle point.
+    Vector3 point = side.CastlePoint();
+    return engine::Bounds(point - engine::math::UP * (SideController::CASTLE_POINT_HEIGHT / 2),
+                          Vector3(SideController::CASTLE_POINT_HEIGHT));
+}
+
+Vector3 ShotPlanner::AimPoint(const SideController& enemy, const engine::Bounds& castle) {
     std::vector<const Unit*> living;
     for (const engine::Ref<Unit>& unit : enemy.Units())
         if (const Unit* u = unit.Get(); u && u->Health() > 0)
             living.push_back(u);
-    if (!castle || living.empty())
-        return std::nullopt;
+    if (living.empty())
+        return castle.center + engine::math::UP * castle.extents.y;
     const Unit& target = *living[size_t(targets_.Next(int32_t(living.size())))];
+    return target.GetTransform().Position() + engine::math::UP * AIM_HEIGHT;
+}
 
+std::optional<Aim> ShotPlanner::Plan(const PlayerController& player, const SideController& enemy) {
     AimProblem problem;
     problem.shootPosition = player.ShootPosition();
     problem.heightDiff = player.HeightDiff();
-    problem.castle = castle->CastleBounds();
-    problem.aimPoint = target.GetTransform().Position() + engine::math::UP * AIM_HEIGHT;
+    problem.castle = CastleBoundsOf(enemy);
+    problem.aimPoint = AimPoint(enemy, problem.castle);
     AimLimits limits = LimitsOf(player);
     std::optional<Aim> aim = AimSearch::Find(problem, limits);
     if (!aim)

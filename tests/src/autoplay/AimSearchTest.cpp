@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "autoplay/AimError.h"
 #include "autoplay/AimSearch.h"
+#include "content/BattleSceneDesc.h"
+#include "content/GameContent.h"
 
 using namespace Bowsiege;
 using engine::Bounds;
@@ -172,5 +175,24 @@ TEST(AimError, MissesSpreadAsSetWithinThreeDeviationsAndTheLimits) {
         Aim steep = error.Apply({89, limits.maxPower}, limits);
         EXPECT_LE(steep.angle, limits.maxAngle);
         EXPECT_LE(steep.power, limits.maxPower);
+    }
+}
+
+// The castles stand from 30 to 230 units apart (the player's from −60 to 0, the
+// enemy's from 30..70 on the first level to 130..170 from the 20th): the shipped
+// full-power drag must reach across all of it.
+TEST(AimSearch, TheShippedFullPowerDragReachesTheEnemyCastleAtEveryDistance) {
+    const engine::ContentSet content =
+        GameContent::Load(std::filesystem::path(BOWSIEGE_SOURCE_DIR) / "content");
+    AimLimits limits;
+    limits.maxPower = content.Document<BattleSceneDesc>().player.maxPower;
+    for (float distance : {30.0f, 120.0f, 230.0f}) {
+        SCOPED_TRACE(testing::Message() << distance << " units apart");
+        AimProblem problem = CastleAt({0, 13, 0}, distance - CASTLE_SIZE / 2, 0);
+        auto aim = AimSearch::Find(problem, limits);
+        ASSERT_TRUE(aim.has_value());
+        PathLanding landing =
+            AimSearch::Trace(AimSearch::PathOf(*aim, problem), problem.castle, problem.aimPoint);
+        EXPECT_TRUE(landing.onCastle);
     }
 }
