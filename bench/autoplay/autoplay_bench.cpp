@@ -101,7 +101,7 @@ void BM_HeadlessBattle(benchmark::State& state) {
     // Over the timed wall seconds: how many times faster than real time.
     state.counters["sim_per_wall"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HeadlessBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_HeadlessBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 // The battle on its player's first turn, then (when asked) the player's volley
 // loosed onto the enemy's bowmen and a few frames in, so that every arrow flies.

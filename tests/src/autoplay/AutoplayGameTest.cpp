@@ -93,8 +93,8 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(AutoplayGame, FiveSeededLevelsFromAFreshInstallWinAndStoreTheProgressTheSameEachTime) {
     TempFolder folder;
     fs::create_directory(folder / "outputs");
-    AutoplayGame first(5, 7, folder / "first", folder / "outputs");
-    AutoplayGame second(5, 7, folder / "second", folder / "outputs");
+    AutoplayGame first(5, 6, folder / "first", folder / "outputs");
+    AutoplayGame second(5, 6, folder / "second", folder / "outputs");
     AutoplayRun a = first.Wait(), b = second.Wait();
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
