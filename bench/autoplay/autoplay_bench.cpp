@@ -32,8 +32,7 @@ using namespace engine;
 using namespace Bowsiege;
 namespace keys = Vantrel::StoredKeys;
 
-// The level of both benchmarks, counted from 0, and the player's bowmen on top of the ten
-// every army starts with: with the enemy's squad they make the frame's thirty units.
+// The level of both benchmarks, counted from 0.
 constexpr int LEVEL_INDEX = 5;
 
 // A fresh install at LEVEL_INDEX with no coins to spend: the starting upgrades.
@@ -137,7 +136,8 @@ public:
     }
     int Pieces() { return int(game_.GetWorld().FindObjectsOfType<DestructionPiece>().size()); }
 
-    // The player's bowmen beyond the ten, so that both squads make thirty.
+    // Army upgrades: the player's castle seats fewer bowmen than ten plus this, so every
+    // seat is taken. The frame's units and castle pieces are printed beside its time.
     static constexpr int ARMY_LEVEL = 4;
 
 private:
