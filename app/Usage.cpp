@@ -37,4 +37,6 @@ std::string Usage::Unexpected(const std::vector<std::string>& arguments) const {
            (first.rfind('-', 0) == 0 ? " is not an option" : " is not a command") + "\n" + HINT;
 }
 
+std::string Usage::Conflict(const std::string& what) { return "bowsiege: " + what + "\n" + HINT; }
+
 }  // namespace bowsiege

@@ -20,6 +20,8 @@ public:
     std::string Message(const CLI::ParseError& error) const;
     // The two lines for arguments that are no option or command of ours.
     std::string Unexpected(const std::vector<std::string>& arguments) const;
+    // The two lines for options that parse but do not go together.
+    static std::string Conflict(const std::string& what);
 
 private:
     std::vector<std::pair<std::string, std::string>> takes_;  // flag, what its value must be

@@ -10,6 +10,7 @@
 
 #include "app/Sandboxes.h"
 #include "app/Usage.h"
+#include "autoplay/AutoplayDriver.h"
 #include "content/BattleScene.h"
 #include "content/GameContent.h"
 #include "gameplay/battle/BattleRandom.h"
@@ -40,6 +41,7 @@ struct Options {
     std::string contentDir = BOWSIEGE_CONTENT_DIR;
     std::string scene;
     std::string screenshot;
+    int autoplay = 0;  // levels for the built-in player; 0 is a person at the controls
 };
 
 // Exit codes: 0 done, 1 failed while running, 2 bad usage, settings, content, data folder or
@@ -53,6 +55,19 @@ void RegisterScenes(engine::World& world, const Options& options) {
     }
     world.RegisterScene(0, "Startup", Vantrel::BuildStartupScene);
     Bowsiege::RegisterBattleScene(world);
+}
+
+// The built-in player, on an object that outlives the scene loads it makes.
+Bowsiege::AutoplayDriver* StartAutoplay(engine::World& world, const Options& options,
+                                        uint32_t seed) {
+    if (options.autoplay <= 0)
+        return nullptr;
+    engine::SceneObject& player = world.CreateObject("Autoplay");
+    world.DontDestroyOnLoad(player);
+    auto& driver = player.AddComponent<Bowsiege::AutoplayDriver>();
+    driver.settings.levels = options.autoplay;
+    driver.settings.seed = int32_t(seed & 0x7fffffff);
+    return &driver;
 }
 
 // The window (offscreen under SDL_VIDEODRIVER=offscreen) with the input and
@@ -111,9 +126,11 @@ int Run(const Options& options) {
     engine::World world(options.headless ? engine::MakeVirtualClock() : engine::MakeRealClock());
     // A failure from here on still lets the services below close properly.
     bool ok = options.headless || OpenWindow(world);
+    Bowsiege::AutoplayDriver* autoplay = nullptr;
     if (ok) {
         RegisterScenes(world, options);
         world.LoadSceneNow(0);
+        autoplay = StartAutoplay(world, options, seed);
     }
 
     for (int frame = 0; ok && (options.frames < 0 || frame < options.frames); ++frame) {
@@ -121,6 +138,8 @@ int Run(const Options& options) {
         if (world.QuitRequested())
             break;
     }
+    if (autoplay && autoplay->Failed())
+        ok = false;
     if (ok && !options.screenshot.empty()) {
         ok = world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot);
         if (ok)
@@ -188,6 +207,11 @@ int main(int argc, char** argv) {
                                    : "no sandbox scene named '" + name + "'";
                     }),
                 "the name of a sandbox scene: " + SceneList());
+    usage.Takes(app.add_option("--autoplay", options.autoplay,
+                               "Let the built-in player play this many levels from the saved "
+                               "progress, printing a line for each")
+                    ->check(CLI::Range(1, std::numeric_limits<int>::max())),
+                "a whole number of levels, 1 or more");
 
     bool eventsSummary = false;
     CLI::App* events =
@@ -215,6 +239,12 @@ int main(int argc, char** argv) {
     }
     if (auto extra = app.remaining(true); !extra.empty()) {
         std::cerr << usage.Unexpected(extra);
+        return bowsiege::Usage::EXIT_CODE;
+    }
+
+    if (options.autoplay > 0 && !options.scene.empty()) {
+        std::cerr << bowsiege::Usage::Conflict(
+            "--autoplay plays the game's own scenes and cannot open a --scene");
         return bowsiege::Usage::EXIT_CODE;
     }
 

@@ -154,6 +154,7 @@ PlayerController& AddPlayerSide(World& world, BattleAssets& assets) {
     // Both sides wait for the level's first turn; enabled, a side would start its turn.
     side.SetEnabled(false);
     side.SetTeam(0);
+    side.maxPower = assets.desc.player.maxPower;
     side.trajectory = &AddTrajectory(world, "Trajectory", assets.dot);
     Trajectory& ghost = AddTrajectory(world, "Ghost Trajectory", assets.dot);
     ghost.spritesAlpha = GHOST_ALPHA;

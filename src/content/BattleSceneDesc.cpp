@@ -51,6 +51,12 @@ LevelUpEffectDesc ReadLevelUpEffect(engine::ContentObject& f) {
     return e;
 }
 
+PlayerSideDesc ReadPlayerSide(engine::ContentObject& f) {
+    PlayerSideDesc p;
+    p.maxPower = f.Optional("maxPower").Number({1, 1000}, p.maxPower);
+    return p;
+}
+
 }  // namespace
 
 BattleSceneDesc ReadBattleScene(engine::ContentObject& f) {
@@ -58,6 +64,7 @@ BattleSceneDesc ReadBattleScene(engine::ContentObject& f) {
     b.camera = f.Required("camera").Record(ReadCamera);
     b.chest = f.Required("chest").Record(ReadChest);
     b.levelUpEffect = f.Optional("levelUpEffect").Record(ReadLevelUpEffect);
+    b.player = f.Optional("player").Record(ReadPlayerSide);
     return b;
 }
 

@@ -44,11 +44,19 @@ struct LevelUpEffectDesc {
     float lifetime = 0.6f;
 };
 
+// The player's drag: the launch speed of a full-power drag, in world units per
+// second. It must carry a shot across the castles' distance (up to about 230
+// units from level 20 on), which the component's default of 20 does not.
+struct PlayerSideDesc {
+    float maxPower = 20;
+};
+
 // content/battle.json: what the battle scene lays out beside the castles and the ground.
 struct BattleSceneDesc {
     BattleCameraDesc camera;
     ChestDesc chest;
     LevelUpEffectDesc levelUpEffect;
+    PlayerSideDesc player;
 };
 
 inline constexpr const char* BATTLE_SCENE_FILE = "battle.json";
@@ -56,7 +64,8 @@ inline constexpr const char* BATTLE_SCENE_FILE = "battle.json";
 // {"camera": {"fieldOfView", "farClip", "closeZoom", "farZoom", "hazeDepth",
 //             "gameplay": {"offset": [x, y, z], "rotation": [x, y, z]}, "menu": {...}},
 //  "chest": {"size": [x, y, z], "height", "health", "body": "#RRGGBB", "bands": "#RRGGBB"},
-//  "levelUpEffect": {"color": "#RRGGBB", "count", "size", "speed", "lifetime"}}
+//  "levelUpEffect": {"color": "#RRGGBB", "count", "size", "speed", "lifetime"},
+//  "player": {"maxPower"}}
 BattleSceneDesc ReadBattleScene(engine::ContentObject& fields);
 
 }  // namespace Bowsiege
