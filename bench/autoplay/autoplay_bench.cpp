@@ -15,7 +15,7 @@
 #include "bench/support/MedianReporter.h"
 #include "content/BattleScene.h"
 #include "content/GameContent.h"
-#include "content/StartupScene.h"
+#include "gameplay/start/StartupScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -48,7 +48,7 @@ public:
         Random::InitState(1);
         BattleRandom::Seed(1);
         world_ = std::make_unique<World>(MakeVirtualClock());
-        world_->RegisterScene(0, "Startup", BuildStartupScene);
+        world_->RegisterScene(0, "Startup", Vantrel::BuildStartupScene);
         RegisterBattleScene(*world_, BattleSceneOptions{false});
         world_->LoadSceneNow(0);
         world_->Frame();  // the start-up scene goes on to the battle
