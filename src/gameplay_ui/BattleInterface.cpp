@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/BackNavigation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -232,6 +233,7 @@ UIMenuBuyButton& AddUpgradeButton(RectTransform& parent, const char* name, float
     return buy;
 }
 
+// No back handler: back on the menu asks whether to quit the game.
 UIMenuScreen& MenuTemplate(World& world) {
     SceneObject& root = world.CreateTemplate("Menu Screen");
     RectTransform& screen = root.AddComponent<RectTransform>();
@@ -293,8 +295,10 @@ UIGameScreen& GameTemplate(World& world) {
     RectTransform& screen = root.AddComponent<RectTransform>();
     screen.Stretch();
     auto& game = root.AddComponent<UIGameScreen>();
+    root.AddComponent<BackHandler>().onBack.AddPersistentListener(game, &UIGameScreen::Pause);
     const BattleHudView hud = BuildBattleHud(screen);
     game.abilities = hud.abilities;
+    game.inputPanel = hud.inputPanel.Get();
     RectTransform& pivot = CreateUiObject("Lettering Pivot", screen);
     pivot.SetAnchors(Vector2(0.72f, 0.62f), Vector2(0.72f, 0.62f));
     game.letteringPivot = &pivot.GetTransform();
@@ -332,6 +336,7 @@ UIWinScreen& WinTemplate(World& world) {
     panel.continueButton->onClick.AddPersistentListener(win, &UIWinScreen::Continue);
     panel.doubleRewardButton->onClick.AddPersistentListener(win, &UIWinScreen::DoubleReward);
     panel.adContinueButton->onClick.AddPersistentListener(win, &UIWinScreen::Continue);
+    screen.Owner().AddComponent<BackHandler>().onBack.AddPersistentListener(win, &UIWinScreen::Continue);
     return win;
 }
 
@@ -341,6 +346,7 @@ UILoseScreen& LoseTemplate(World& world) {
     const LosePanelView panel = BuildLosePanel(screen);
     lose.losePanel = panel.panel;
     panel.continueButton->onClick.AddPersistentListener(lose, &UILoseScreen::Restart);
+    screen.Owner().AddComponent<BackHandler>().onBack.AddPersistentListener(lose, &UILoseScreen::Restart);
     return lose;
 }
 
@@ -381,6 +387,7 @@ UIController& AddBattleInterface(World& world) {
     controller.rateUsPopupPrefab = popups.rateUs;
     controller.gdprPopupPrefab = popups.gdpr;
     controller.settingsPopupPrefab = popups.settings;
+    controller.pausePopupPrefab = popups.pause;
 
     RectTransform& block = CreateUiObject("Popup Block", canvas);
     block.Stretch();

@@ -118,6 +118,11 @@ void UIController::ShowSettings() {
         popup->Show([this](bool) { ClosePopup(settingsPopup); });
 }
 
+void UIController::ShowPause(engine::Component* inputPanel) {
+    if (UIPausePopup* popup = OpenPopup(pausePopupPrefab, pausePopup))
+        popup->Show([this] { ClosePopup(pausePopup); }, inputPanel);
+}
+
 void UIController::RaiseBlocker() {
     if (!popupBlock)
         return;
@@ -128,9 +133,9 @@ void UIController::RaiseBlocker() {
 void UIController::SettleBlocker() {
     if (!popupBlock)
         return;
-    const std::array<engine::Component*, 5> open{chestPopup.Get(), bombPopup.Get(),
-                                                 rateUsPopup.Get(), gdprPopup.Get(),
-                                                 settingsPopup.Get()};
+    const std::array<engine::Component*, 6> open{chestPopup.Get(),   bombPopup.Get(),
+                                                 rateUsPopup.Get(),  gdprPopup.Get(),
+                                                 settingsPopup.Get(), pausePopup.Get()};
     bool any = false;
     for (engine::Component* popup : open)
         if (popup) {

@@ -14,6 +14,7 @@
 #include "gameplay_ui/popups/UIBombPopup.h"
 #include "gameplay_ui/popups/UIChestPopup.h"
 #include "gameplay_ui/popups/UIGDPRPopup.h"
+#include "gameplay_ui/popups/UIPausePopup.h"
 #include "gameplay_ui/popups/UIRateUsPopup.h"
 #include "gameplay_ui/popups/UISettingsPopup.h"
 
@@ -41,6 +42,7 @@ public:
     engine::Ref<UIRateUsPopup> rateUsPopupPrefab;
     engine::Ref<UIGDPRPopup> gdprPopupPrefab;
     engine::Ref<UISettingsPopup> settingsPopupPrefab;
+    engine::Ref<UIPausePopup> pausePopupPrefab;
     // Covers the screen while any popup is open; a child of the controller.
     engine::Ref<engine::SceneObject> popupBlock;
 
@@ -65,6 +67,9 @@ public:
     void ShowSettings();
     // The consent popup, whenever the ad service asks for it.
     void ShowGDPRPopup();
+    // Back during the battle: the battle stands still under the pause popup until
+    // Resume; `inputPanel` (may be null) takes no drags meanwhile.
+    void ShowPause(engine::Component* inputPanel);
 
     // The popups open now, one slot per kind (null when that kind is not open).
     UIChestPopup* ChestPopup() const { return chestPopup.Get(); }
@@ -72,6 +77,7 @@ public:
     UIRateUsPopup* RateUsPopup() const { return rateUsPopup.Get(); }
     UIGDPRPopup* GdprPopup() const { return gdprPopup.Get(); }
     UISettingsPopup* SettingsPopup() const { return settingsPopup.Get(); }
+    UIPausePopup* PausePopup() const { return pausePopup.Get(); }
 
     // +1000 coins, and a refreshed menu if one is shown.
     static void DebugMoney();
@@ -119,6 +125,7 @@ private:
     engine::Ref<UIRateUsPopup> rateUsPopup;
     engine::Ref<UIGDPRPopup> gdprPopup;
     engine::Ref<UISettingsPopup> settingsPopup;
+    engine::Ref<UIPausePopup> pausePopup;
     engine::Ref<Level> level;
     engine::Ref<Vantrel::ProposalManager> proposals;
     engine::Ref<Vantrel::AdvertisementManager> ads;

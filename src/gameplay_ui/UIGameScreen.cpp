@@ -43,6 +43,11 @@ void UIGameScreen::UpdateAbilities() {
         abilities->UpdateAbilities();
 }
 
+void UIGameScreen::Pause() {
+    if (UIController* controller = UIController::Instance())
+        controller->ShowPause(inputPanel.Get());
+}
+
 void UIGameScreen::Unit_OnDead() {
     if (lettering && letteringPivot)
         engine::Instantiate(*lettering, letteringPivot.Get());

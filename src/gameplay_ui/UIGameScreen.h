@@ -26,6 +26,8 @@ public:
     engine::Ref<engine::Transform> letteringPivot;
     // The bomb button's panel inside this screen.
     engine::Ref<UIAbilities> abilities;
+    // The surface the player drags on; deaf while the battle is paused.
+    engine::Ref<engine::Component> inputPanel;
     // Teaches aiming and the bomb on the first two levels; hears the bomb button.
     engine::Ref<UITutorial> tutorial;
     engine::Ref<AIController> aIController;
@@ -33,6 +35,8 @@ public:
 
     // Rebuilds the bomb button from the stored bomb count.
     void UpdateAbilities();
+    // Back during the battle: the pause popup.
+    void Pause();
 
 protected:
     void Awake() override;

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/BackNavigation.h"
 #include "engine/ui/UiLook.h"
 #include "gameplay_ui/popups/PopupWidgets.h"
 
@@ -66,6 +67,14 @@ void StyleWaitingButton(Button& button) {
     button.SetColors(tints);
 }
 
+// Back on the popup runs `method`, as its close button does.
+template <class T>
+BackHandler& CloseOnBack(T& popup, void (T::*method)()) {
+    auto& back = popup.Owner().template AddComponent<BackHandler>();
+    back.onBack.AddPersistentListener(popup, method);
+    return back;
+}
+
 }  // namespace
 
 UIChestPopup& BuildChestPopupTemplate(World& world) {
@@ -80,6 +89,8 @@ UIChestPopup& BuildChestPopupTemplate(World& world) {
         RaisedButton(panel, "Claim", "Claim", UiLook::Green(), Vector2(0.5f, 0.1f), WIDE_BUTTON);
     auto& popup = panel.Owner().AddComponent<UIChestPopup>();
     claim.onClick.AddPersistentListener(popup, &UIChestPopup::Remove);
+    // Its only way out is the claim, so back claims too: the reward is never lost.
+    CloseOnBack(popup, &UIChestPopup::Remove);
     return popup;
 }
 
@@ -99,6 +110,7 @@ UIBombPopup& BuildBombPopupTemplate(World& world) {
     watch.onClick.AddPersistentListener(popup, &UIBombPopup::WatchAd);
     close.onClick.AddPersistentListener(popup, &UIBombPopup::ButtonClose);
     close.onClick.AddPersistentListener(popup, &UIBombPopup::Remove);
+    CloseOnBack(popup, &UIBombPopup::ButtonClose).onBack.AddPersistentListener(popup, &UIBombPopup::Remove);
     return popup;
 }
 
@@ -127,6 +139,7 @@ UIRateUsPopup& BuildRateUsPopupTemplate(World& world) {
     Button& close = CloseButton(panel);
     rate.onClick.AddPersistentListener(popup, &UIRateUsPopup::OnRate);
     close.onClick.AddPersistentListener(popup, &UIRateUsPopup::OnClose);
+    CloseOnBack(popup, &UIRateUsPopup::OnClose);
     return popup;
 }
 
@@ -146,6 +159,9 @@ UIGDPRPopup& BuildGDPRPopupTemplate(World& world) {
     privacy.onClick.AddPersistentListener(popup, &UIGDPRPopup::OpenPrivacyLink);
     terms.onClick.AddPersistentListener(popup, &UIGDPRPopup::OpenTermsLink);
     accept.onClick.AddPersistentListener(popup, &UIGDPRPopup::OnAccept);
+    // Consent must be answered, and back is no answer: it is taken here and does
+    // nothing, so that it neither closes the question nor reaches the screen under it.
+    panel.Owner().AddComponent<BackHandler>();
     return popup;
 }
 
@@ -159,6 +175,18 @@ UISettingsPopup& BuildSettingsPopupTemplate(World& world) {
     auto& popup = panel.Owner().AddComponent<UISettingsPopup>();
     privacy.onClick.AddPersistentListener(popup, &UISettingsPopup::OpenPrivacy);
     close.onClick.AddPersistentListener(popup, &UISettingsPopup::Close);
+    CloseOnBack(popup, &UISettingsPopup::Close);
+    return popup;
+}
+
+UIPausePopup& BuildPausePopupTemplate(World& world) {
+    RectTransform& panel = Panel(world, "Pause Popup", Vector2(760, 520));
+    Ribbon(panel, "Paused", RIBBON_BLUE);
+    Button& resume =
+        RaisedButton(panel, "Resume", "Resume", UiLook::Green(), Vector2(0.5f, 0.4f), WIDE_BUTTON);
+    auto& popup = panel.Owner().AddComponent<UIPausePopup>();
+    resume.onClick.AddPersistentListener(popup, &UIPausePopup::Resume);
+    CloseOnBack(popup, &UIPausePopup::Resume);
     return popup;
 }
 
@@ -167,13 +195,14 @@ const PopupTemplates& PopupTemplates::Of(World& world) {
     static std::map<const World*, PopupTemplates> built;
     PopupTemplates& templates = built[&world];
     if (!templates.chest || !templates.bomb || !templates.rateUs || !templates.gdpr ||
-        !templates.settings)
+        !templates.settings || !templates.pause)
         templates = PopupTemplates{
             Ref<UIChestPopup>(&BuildChestPopupTemplate(world)),
             Ref<UIBombPopup>(&BuildBombPopupTemplate(world)),
             Ref<UIRateUsPopup>(&BuildRateUsPopupTemplate(world)),
             Ref<UIGDPRPopup>(&BuildGDPRPopupTemplate(world)),
             Ref<UISettingsPopup>(&BuildSettingsPopupTemplate(world)),
+            Ref<UIPausePopup>(&BuildPausePopupTemplate(world)),
         };
     return templates;
 }

@@ -9,7 +9,7 @@ namespace Bowsiege {
 
 // What every popup shares: it pops in by scale when shown and tells its opener
 // through a callback once it has shrunk away. Closing happens once, however
-// often its buttons are pressed while it shrinks.
+// often its buttons (or back) are pressed while it shrinks.
 class UIPopup : public engine::Behaviour {
 public:
     // The entrance of the rate-us, consent and settings popups.
@@ -28,9 +28,12 @@ protected:
     void PopIn();
     // To scale 0, then `then`; false (and nothing done) when already closing.
     bool ShrinkAway(float seconds, engine::Ease ease, std::function<void()> then);
+    // The entrance and exit in real time, for a popup shown while the battle's time stands still.
+    void AnimateInRealTime() { realTime_ = true; }
 
 private:
     bool closing_ = false;
+    bool realTime_ = false;
 };
 
 }  // namespace Bowsiege
