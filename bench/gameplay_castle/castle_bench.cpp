@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/InterleavedRun.h"
 #include "bench/support/MedianReporter.h"
 
 #include <cstdio>
@@ -102,14 +103,6 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("level/setup", SetUpCastlesAndGround)
         ->Unit(benchmark::kMillisecond);
-    // Interleaved repetitions: a busy machine then slows both sides of the ratio alike.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunInterleaved(argc, argv, reporter);
 }

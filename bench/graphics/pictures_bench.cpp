@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/InterleavedRun.h"
 #include "bench/support/MedianReporter.h"
 #include "graphics/PictureBook.h"
 
@@ -63,14 +64,6 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pictures/draw_all", DrawEveryPicture)
         ->Unit(benchmark::kMillisecond);
-    // Interleaved repetitions: a busy machine then slows both sides of the ratio alike.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunInterleaved(argc, argv, reporter);
 }

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/InterleavedRun.h"
 #include "bench/support/MedianReporter.h"
 #include <btBulletDynamicsCommon.h>
 
@@ -426,14 +427,6 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("sparse/broadphase", SparseBroadphase)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("sparse/indexed", SparseIndexed)->Unit(benchmark::kMillisecond);
-    // Interleaved repetitions: a busy machine then slows both sides of a ratio alike.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunInterleaved(argc, argv, reporter);
 }

@@ -105,12 +105,22 @@ struct QuerySolid {
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    // `probe` already has the query's shape and pose.
+    OverlapCallback(const QueryFilter& accepted, const btCollisionObject& probe,
+                    std::vector<Collider*>& into, uint32_t queryStamp, btCollisionWorld& in)
+        : filter(accepted),
+          solid(QuerySolid::Of(*probe.getCollisionShape(), probe.getWorldTransform())),
+          query(&probe),
+          found(&into),
+          stamp(queryStamp),
+          world(&in) {}
+
     QueryFilter filter;
     QuerySolid solid;
-    const btCollisionObject* query = nullptr;
-    std::vector<Collider*>* found = nullptr;
-    uint32_t stamp = 0;
-    btCollisionWorld* world = nullptr;
+    const btCollisionObject* query;
+    std::vector<Collider*>* found;
+    uint32_t stamp;
+    btCollisionWorld* world;
     CompoundOverlap* compounds = nullptr;  // null leaves compounds to Bullet
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!AcceptActor(filter, proxy))
@@ -246,13 +256,7 @@ int PhysicsImpl::Overlap(btCollisionShape& shape, const btTransform& pose, Query
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
     overlapScratch_.clear();
-    OverlapCallback cb;
-    cb.filter = filter;
-    cb.solid = QuerySolid::Of(shape, pose);
-    cb.query = &query;
-    cb.found = &overlapScratch_;
-    cb.stamp = NextStamp();
-    cb.world = dynamics_.get();
+    OverlapCallback cb(filter, query, overlapScratch_, NextStamp(), *dynamics_);
     cb.compounds = walkCompounds_ ? &compoundOverlap_ : nullptr;
     if (SparseMask(filter.mask))
         OverlapCandidates(query, filter.mask, cb);
@@ -345,13 +349,7 @@ void PhysicsImpl::OverlapBoxes(std::span<const OverlapBoxQuery> boxes,
 
         overlapScratch_.clear();
         hits.clear();
-        OverlapCallback cb;
-        cb.filter = filter;
-        cb.solid = QuerySolid::Of(shape, pose);
-        cb.query = &query;
-        cb.found = &overlapScratch_;
-        cb.stamp = NextStamp();
-        cb.world = dynamics_.get();
+        OverlapCallback cb(filter, query, overlapScratch_, NextStamp(), *dynamics_);
         framed = nullptr;
         near.clear();
         queryTree_.Collide(bounds, [&](int leaf) { near.push_back(leaf); });

@@ -4,15 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-
-// A private copy of the PNG writer, as the screenshot code keeps its own.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -177,7 +169,7 @@ bool Raster::WritePng(const std::string& path) const {
         return false;
     }
     std::vector<uint8_t> rgba = Rgba8();
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4)) {
+    if (!WritePngFile(path, width_, height_, rgba)) {
         Log::Error("Could not write the picture to " + path +
                    "; check that its folder exists and is writable");
         return false;

@@ -13,19 +13,12 @@
 #include "engine/render/DisplayLoss.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UiDrawData.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 
@@ -691,7 +684,7 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
                         : ": no frame has been drawn yet"));
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+    if (!WritePngFile(path, w, h, rgba)) {
         Log::Error("Could not write the screenshot to " + path +
                    "; check that its folder exists and is writable");
         return false;

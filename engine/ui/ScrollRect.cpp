@@ -110,16 +110,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
                                                                   local))
         return;
     UpdateBounds();
-    Vector2 position = contentStartPosition_ + (local - pointerStartLocalCursor_);
-    Vector2 offset = CalculateOffset(position - content_->AnchoredPosition());
-    position += offset;
-    if (movementType_ == MovementType::Elastic) {
-        if (offset.x != 0)
-            position.x -= RubberDelta(offset.x, viewBounds_.width);
-        if (offset.y != 0)
-            position.y -= RubberDelta(offset.y, viewBounds_.height);
-    }
-    SetContentAnchoredPosition(position);
+    SetContentAnchoredPosition(
+        Restrained(contentStartPosition_ + (local - pointerStartLocalCursor_)));
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) {
@@ -145,20 +137,23 @@ void ScrollRect::OnScroll(PointerEventData& e) {
             view.x = -view.y;
         view.y = 0;
     }
-    Vector2 position = content_->AnchoredPosition() - view * scrollSensitivity_;
-    Vector2 offset = CalculateOffset(position - content_->AnchoredPosition());
-    if (movementType_ != MovementType::Unrestricted)
-        position += offset;
     // Past an edge an elastic view gives as a pull does: less and less the
     // further the wheel turns, and it springs back afterwards.
+    SetContentAnchoredPosition(
+        Restrained(content_->AnchoredPosition() - view * scrollSensitivity_));
+    scrolling_ = true;
+}
+
+Vector2 ScrollRect::Restrained(Vector2 position) const {
+    const Vector2 offset = CalculateOffset(position - content_->AnchoredPosition());
+    position += offset;  // no offset when unrestricted
     if (movementType_ == MovementType::Elastic) {
         if (offset.x != 0)
             position.x -= RubberDelta(offset.x, viewBounds_.width);
         if (offset.y != 0)
             position.y -= RubberDelta(offset.y, viewBounds_.height);
     }
-    SetContentAnchoredPosition(position);
-    scrolling_ = true;
+    return position;
 }
 
 void ScrollRect::OnDisable() {

@@ -67,6 +67,9 @@ private:
     RectTransform* ViewRect() const;
     void UpdateBounds();
     Vector2 CalculateOffset(Vector2 delta) const;
+    // Where the content goes when moved to `position`: kept within the bounds,
+    // or past an edge of an elastic view held back the more the further it goes.
+    Vector2 Restrained(Vector2 position) const;
     void SetContentAnchoredPosition(Vector2 position);
 
     Ref<RectTransform> content_;

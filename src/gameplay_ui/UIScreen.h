@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Component.h"
 #include "gameplay_ui/hud/NumberFormat.h"
@@ -14,12 +12,10 @@ namespace Bowsiege {
 class UIScreen : public engine::Behaviour, public INumberFormat {
 public:
     // Magnitude suffixes, one per division by 1000.
-    std::array<std::string, 3> numerate{"", "K", "M"};
+    Numerate numerate = ABBREVIATIONS;
 
-    // `num` shortened by thousands ("1.5K", "5000M") and written with the
-    // pattern "#" (whole numbers) or "#.##" (up to two decimals, trailing zeros
-    // dropped); a pattern's decimals are the '#' after its '.'. Exactly 0 is "0";
-    // a value that rounds to nothing is the empty text, as the pattern writes it.
+    // The interface's abbreviated number (see Bowsiege::FormatNum) with this
+    // screen's suffixes.
     std::string FormatNum(double num, const std::string& format) const override;
 };
 

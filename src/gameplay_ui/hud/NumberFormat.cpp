@@ -1,51 +1,62 @@
 #include "gameplay_ui/hud/NumberFormat.h"
 
-#include <array>
 #include <cmath>
-#include <cstdint>
+#include <cstdio>
 
 namespace Bowsiege {
 
 namespace {
 
-constexpr std::array<const char*, 3> NUMERATE = {"", "K", "M"};
 constexpr double THOUSAND = 1000;
 
 int Decimals(std::string_view format) {
-    size_t point = format.find('.');
-    return point == std::string_view::npos ? 0 : int(format.size() - point - 1);
+    const size_t point = format.find('.');
+    if (point == std::string_view::npos)
+        return 0;
+    int decimals = 0;
+    for (char c : format.substr(point + 1))
+        if (c == '#')
+            ++decimals;
+    return decimals;
 }
 
 // `value` under a pattern of '#' digits: no digit is written that is not needed.
+// The whole part stays a double, so numbers past the range of an integer keep
+// their digits.
 std::string Pattern(double value, int decimals) {
-    const int64_t scale = int64_t(std::pow(10.0, decimals));
-    const int64_t scaled = std::llround(std::fabs(value) * double(scale));  // halves away from zero
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = std::round(std::fabs(value) * scale);  // halves away from zero
     if (scaled == 0)
         return "";
+    const double whole = std::floor(scaled / scale);
+    auto fraction = static_cast<long long>(scaled - whole * scale);
     std::string text = value < 0 ? "-" : "";
-    if (int64_t whole = scaled / scale; whole > 0)
-        text += std::to_string(whole);
-    int64_t fraction = scaled % scale;
+    if (whole > 0) {
+        char digits[400];
+        std::snprintf(digits, sizeof digits, "%.0f", whole);
+        text += digits;
+    }
     if (fraction > 0) {
-        std::string digits = std::to_string(fraction);
-        digits.insert(0, size_t(decimals) - digits.size(), '0');
-        while (digits.back() == '0') digits.pop_back();
-        text += "." + digits;
+        std::string fractionDigits(size_t(decimals), '0');
+        for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
+            fractionDigits[size_t(i)] = char('0' + fraction % 10);
+        while (fractionDigits.back() == '0') fractionDigits.pop_back();
+        text += "." + fractionDigits;
     }
     return text;
 }
 
 }  // namespace
 
-std::string FormatNum(double num, std::string_view format) {
+std::string FormatNum(double num, std::string_view format, const Numerate& numerate) {
     if (num == 0)
         return "0";
     size_t i = 0;
-    while (i + 1 < NUMERATE.size() && num >= THOUSAND) {
+    while (i + 1 < numerate.size() && num >= THOUSAND) {
         num /= THOUSAND;
         ++i;
     }
-    return Pattern(num, Decimals(format)) + NUMERATE[i];
+    return Pattern(num, Decimals(format)) + numerate[i];
 }
 
 }  // namespace Bowsiege

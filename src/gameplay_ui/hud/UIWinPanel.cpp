@@ -17,13 +17,7 @@ constexpr float AD_CONTINUE_WAIT = 1.5f;
 }  // namespace
 
 void UIWinPanel::StartPosition() {
-    level = Level::Instance();
-    rect = RectTransform::Of(Owner());
-    if (rect)
-        panel_tweens::Raise(*rect, offsetY, coinsCount.Get());
-    for (Transform* node : {crown.Get(), coins.Get(), buttonContinue.Get(), buttonAdX2.Get()})
-        if (node)
-            node->SetLocalScale(Vector3(0));
+    StartHidden({crown.Get(), coins.Get(), buttonContinue.Get(), buttonAdX2.Get()});
     if (buttonAdContinue)
         buttonAdContinue->SetAlpha(0);
     for (auto& horn : horns)
@@ -36,11 +30,7 @@ void UIWinPanel::WinAnim(const INumberFormat& format, bool ad) {
         TweenLocalRotateBy(*rays, Vector3(0, 0, 1), -1, rayRotationTime)
             ->SetLoops(-1, LoopType::Incremental);
 
-    animation = NewSequence();
-    animation->SetTarget(this);
-    Sequence& s = *animation;
-    if (rect)
-        panel_tweens::AppendDropIn(s, *rect, appearanceTime);
+    Sequence& s = BeginAnimation();
     panel_tweens::AppendPop(s, crown.Get(), scaleTime);
     for (size_t p = 0; p + 1 < horns.size(); p += 2) {
         const Vector3 open = p == 0 ? nearHornsOpen : farHornsOpen;
@@ -53,9 +43,7 @@ void UIWinPanel::WinAnim(const INumberFormat& format, bool ad) {
         if (second)
             s.Join(TweenLocalPosition(*second, -open, hornsTime)->SetEase(Ease::InSine));
     }
-    panel_tweens::AppendPop(s, coins.Get(), scaleTime);
-    const int total = level ? level->TotalMoneyForRound() : 0;
-    panel_tweens::AppendCount(s, *this, currentCoins, total, coinTime, coinsCount.Get(), format);
+    AppendCoins(s, format);
     if (!ad) {
         panel_tweens::AppendPop(s, buttonContinue.Get(), scaleTime);
         return;

@@ -5,12 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "gameplay/level/Level.h"
 #include "gameplay_ui/hud/NumberFormat.h"
+#include "gameplay_ui/hud/UIEndPanel.h"
 
 namespace Bowsiege {
 
@@ -18,25 +15,17 @@ namespace Bowsiege {
 // the panel in and pops the crown, opens the horns pair by pair, counts the
 // battle's coins up and brings in the continue button, or the double-reward
 // button with its own continue button when a video is offered. The rays turn
-// all along. Its object carries a canvas group and a rectangle.
-class UIWinPanel final : public engine::Cloneable<UIWinPanel> {
+// all along.
+class UIWinPanel final : public engine::Cloneable<UIWinPanel, UIEndPanel> {
 public:
-    // Units above its place the panel starts.
-    int offsetY = 300;
     // Local height of every horn while closed.
     int hornsCloseOffsetY = -150;
     // Seconds per 1-degree step of the rays.
     float rayRotationTime = 0.05f;
     // Seconds.
-    float appearanceTime = 0.5f;
-    float scaleTime = 0.3f;
-    float coinTime = 0.3f;
     float hornsTime = 0.3f;
 
-    engine::Ref<engine::Text> coinsCount;
     engine::Ref<engine::Transform> crown;
-    engine::Ref<engine::Transform> coins;
-    engine::Ref<engine::Transform> buttonContinue;
     engine::Ref<engine::Transform> buttonAdX2;
     engine::Ref<engine::Transform> rays;
     engine::Ref<engine::CanvasGroup> buttonAdContinue;
@@ -51,15 +40,6 @@ public:
     // `format` writes the counter and must outlive the animation (the screen holding the panel
     // does).
     void WinAnim(const INumberFormat& format, bool ad);
-
-    int CurrentCoins() const { return currentCoins; }
-    const engine::SequencePtr& Animation() const { return animation; }
-
-private:
-    engine::Ref<Level> level;
-    engine::Ref<engine::RectTransform> rect;
-    int currentCoins = 0;
-    engine::SequencePtr animation;
 };
 
 }  // namespace Bowsiege

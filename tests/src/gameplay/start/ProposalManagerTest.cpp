@@ -6,10 +6,10 @@
 
 #include "LocalTimes.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/UrlOpener.h"
 #include "framework/PlayerInfo.h"
 #include "gameplay/start/ProposalManager.h"
 #include "src/framework/FrameworkFixture.h"
+#include "support/RecordingUrlOpener.h"
 
 using namespace Vantrel;
 using namespace std::chrono;
@@ -155,27 +155,9 @@ TEST_F(RateUsCheck, AStoredTimeOffThePatternEndsTheCheckWithoutWriting) {
 
 namespace {
 
-class RecordingOpener final : public engine::IUrlOpener {
-public:
-    std::vector<std::string> opened;
-    bool Open(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-};
-
 class StorePage : public framework_tests::FrameworkTest {
 protected:
-    RecordingOpener opener;
-    engine::IUrlOpener* previousOpener = nullptr;
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        previousOpener = engine::UrlOpener::Install(&opener);
-    }
-    void TearDown() override {
-        engine::UrlOpener::Install(previousOpener);
-        FrameworkTest::TearDown();
-    }
+    testing_support::RecordingUrlOpener opener;
 };
 
 }  // namespace

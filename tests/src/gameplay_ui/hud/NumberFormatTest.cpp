@@ -22,6 +22,8 @@ TEST(FormatNum, AbbreviatesThousandsAndMillions) {
         {0.4, "#", ""},          {0.5, "#.##", ".5"},        {35, "#.##", "35"},
         {-1500, "#", "-1500"},  // negative numbers are never divided
         {-0.25, "#.##", "-.25"},
+        // Past the range of a 64-bit integer the digits are still all written.
+        {9223372036854775808e6, "#", "9223372036854775808M"},
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(FormatNum(c.num, c.format), c.text) << c.num << " with " << c.format;

@@ -12,7 +12,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +19,7 @@
 #include "framework/AnalyticsService.h"
 #include "gameplay/level/Level.h"
 #include "support/HeadlessWorld.h"
+#include "support/RecordingUrlOpener.h"
 
 namespace popups_testing {
 
@@ -41,15 +41,6 @@ private:
     std::vector<ReportedEvent>& events_;
 };
 
-class RecordingOpener final : public engine::IUrlOpener {
-public:
-    std::vector<std::string> opened;
-    bool Open(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-};
-
 // A phone screen of 1080 × 1920 with the shipped settings and content, a
 // fresh preferences store, analytics and web addresses recorded, and a finger
 // that presses widgets where they are drawn.
@@ -58,8 +49,7 @@ protected:
     std::unique_ptr<engine::PreferencesStore> store = std::make_unique<engine::PreferencesStore>();
     engine::PreferencesStore* previousStore = nullptr;
     engine::Settings previousSettings;
-    engine::IUrlOpener* previousOpener = nullptr;
-    RecordingOpener opener;
+    testing_support::RecordingUrlOpener opener;
     std::vector<ReportedEvent> events;
     engine::InputSystem& input = world.System<engine::InputSystem>();
     engine::UiSystem& ui = world.System<engine::UiSystem>();
@@ -70,13 +60,11 @@ protected:
         engine::Settings::Install(engine::Settings::Load(
             BOWSIEGE_SOURCE_DIR "/content/settings.json",
             [](std::string_view) -> std::optional<std::string> { return std::nullopt; }));
-        previousOpener = engine::UrlOpener::Install(&opener);
         Vantrel::AnalyticsService::Instance().SetSdk(std::make_unique<RecordingAnalytics>(events));
         input.SetScreenSize(1080, 1920);
     }
     void TearDown() override {
         Vantrel::AnalyticsService::Instance().SetSdk(nullptr);
-        engine::UrlOpener::Install(previousOpener);
         engine::Settings::Install(previousSettings);
         engine::Preferences::Install(previousStore);
     }
