@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/Sandboxes.h"
+#include "app/sandboxes/SandboxBattle.h"
 #include "content/BattleScene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -17,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLook.h"
 #include "framework/StoredKeys.h"
-#include "framework/ads/AdvertisementManager.h"
 #include "framework/ads/LocalAdNetwork.h"
 #include "gameplay/level/Level.h"
 #include "gameplay/start/ProposalManager.h"
@@ -37,11 +36,6 @@ using namespace Bowsiege;
 constexpr double LOADING_AD_START_SECONDS = 3;
 
 enum class PopupKind { Chest, Bomb, RateUs, Consent, Settings };
-
-void UseSandboxStore() {
-    static PreferencesStore sandboxStore;
-    Preferences::Install(&sandboxStore);
-}
 
 // Opens a popup through the screen controller, as the game's own requests do.
 void OpenPopup(PopupKind kind) {
@@ -99,19 +93,6 @@ RectTransform& Launcher(RectTransform& canvas) {
         button.onClick.AddListener([kind] { OpenPopup(kind); });
     }
     return column;
-}
-
-// The battle scene with its menu, consent given and the ad service started.
-void BuildSandboxBattle(Scene& scene) {
-    UseSandboxStore();
-    // Consent given: the ad service asks for no popup of its own over the one shown.
-    Preferences::SetInt(Vantrel::StoredKeys::GDPR_CONSENT, 1);
-    World& world = World::Current();
-    if (!Vantrel::AdvertisementManager::Instance())
-        world.CreateObject("AdvertisementManager")
-            .AddComponent<Vantrel::AdvertisementManager>()
-            .Setup(Settings::Current().RewardedAdUnitId());
-    BuildBattleScene(scene, {.developerAids = false});
 }
 
 void BuildPopupsScene(Scene& scene, std::optional<PopupKind> open) {

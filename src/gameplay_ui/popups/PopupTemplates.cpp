@@ -150,7 +150,7 @@ UIGDPRPopup& BuildGDPRPopupTemplate(World& world) {
           "We and our ad partners use data from your device to show you ads that suit you. "
           "Tap Accept to agree to personalised ads, as our Privacy Policy and Terms of Use "
           "explain.",
-          44, Vector2(0.5f, 0.6f), Vector2(800, 420));
+          44, Vector2(0.5f, 0.63f), Vector2(800, 420));
     Button& privacy = LinkButton(panel, "Privacy Policy", Vector2(0.27f, 0.31f));
     Button& terms = LinkButton(panel, "Terms of Use", Vector2(0.73f, 0.31f));
     Button& accept =
