@@ -45,13 +45,16 @@ public:
         store_.SetInt(keys::LEVELS_PLAYED, LEVEL_INDEX);
         store_.SetInt(keys::START_MONEY_GIVEN, 1);
         store_.SetInt(keys::ARMY_LEVEL, armyLevel);
+        // A returning player: consent given, so the start-up scene goes straight on.
+        store_.SetInt(keys::GDPR_CONSENT, 1);
         Random::InitState(1);
         BattleRandom::Seed(1);
         world_ = std::make_unique<World>(MakeVirtualClock());
         world_->RegisterScene(0, "Startup", Vantrel::BuildStartupScene);
         RegisterBattleScene(*world_, BattleSceneOptions{false});
         world_->LoadSceneNow(0);
-        world_->Frame();  // the start-up scene goes on to the battle
+        // The start-up scene goes on to the battle at the end of its first frame.
+        while (!Level::Instance()) world_->Frame();
         world_->Frame();
     }
     ~Game() {
