@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Layouts regrouped both ways: by the search as it stands, and by one overlap query per
 // piece as the search reaches it. The groups, their order and the order within each
 // must be the same.
-struct PieceSpec {
+struct PiecePlacement {
     Vector3 at;
     Vector3 size{1};
     Vector3 turn{0};  // degrees
@@ -190,14 +190,14 @@ struct PieceSpec {
 
 struct LayoutCase {
     const char* name;
-    std::vector<PieceSpec> pieces = {};
+    std::vector<PiecePlacement> pieces = {};
     std::vector<size_t> broken = {};  // broken off before regrouping, without regrouping
     Vector3 rootTurn{0};
     std::vector<Vector3> loose = {};  // static cubes that are no pieces
 };
 
-std::vector<PieceSpec> GridOfCubes(int columns, int rows, float gap = 0) {
-    std::vector<PieceSpec> pieces;
+std::vector<PiecePlacement> GridOfCubes(int columns, int rows, float gap = 0) {
+    std::vector<PiecePlacement> pieces;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             pieces.push_back({.at = {float(column) * (1 + gap), float(row) * (1 + gap), 0}});
@@ -289,17 +289,17 @@ TEST_P(LayoutTest, RegroupingFindsTheGroupsOfOneQueryPerPiece) {
     engine::SceneObject& root = Make("Layout");
     root.GetTransform().SetRotation(engine::math::Euler(layout.rootTurn));
     std::vector<engine::SceneObject*> cubes;
-    for (const PieceSpec& spec : layout.pieces) {
+    for (const PiecePlacement& piece : layout.pieces) {
         engine::SceneObject& cube =
             Make("Piece " + std::to_string(cubes.size()), &root.GetTransform());
-        cube.SetLayer(spec.layer);
-        cube.GetTransform().SetLocalPosition(spec.at);
-        cube.GetTransform().SetLocalRotation(engine::math::Euler(spec.turn));
+        cube.SetLayer(piece.layer);
+        cube.GetTransform().SetLocalPosition(piece.at);
+        cube.GetTransform().SetLocalRotation(engine::math::Euler(piece.turn));
         auto& box = cube.AddComponent<engine::BoxCollider>();
-        box.SetSize(spec.size);
-        box.SetIsTrigger(spec.trigger);
-        if (spec.second)
-            cube.AddComponent<engine::BoxCollider>().SetCenter(*spec.second);
+        box.SetSize(piece.size);
+        box.SetIsTrigger(piece.trigger);
+        if (piece.second)
+            cube.AddComponent<engine::BoxCollider>().SetCenter(*piece.second);
         cubes.push_back(&cube);
     }
     for (const Vector3& at : layout.loose)
