@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/platform/TempFolder.h"
+#include "support/StartedGame.h"
 
-extern char** environ;
 
 namespace {
 
@@ -23,43 +23,11 @@ using testing_support::TempFolder;
 using testing_support::WriteFile;
 
 // One started `bowsiege`, its output going to files in the test's folder.
-class Game {
+class Game : public testing_support::StartedGame {
 public:
     Game(const std::vector<std::string>& arguments, const fs::path& outputs, int number)
-        : out_(outputs / ("out-" + std::to_string(number))),
-          err_(outputs / ("err-" + std::to_string(number))) {
-        std::vector<std::string> all{BOWSIEGE_BINARY};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&files);
-    }
-    // The exit code, or -1 when the game did not start or did not exit normally.
-    int Wait() {
-        int status = 0;
-        if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_ || !WIFEXITED(status))
-            return -1;
-        return WEXITSTATUS(status);
-    }
-    std::string Out() const { return ReadFile(out_); }
-    std::string Err() const { return ReadFile(err_); }
-    void Signal(int signal) const {
-        if (pid_ > 0)
-            kill(pid_, signal);
-    }
-
-private:
-    fs::path out_, err_;
-    pid_t pid_ = -1;
+        : StartedGame(arguments, outputs / ("out-" + std::to_string(number)),
+                      outputs / ("err-" + std::to_string(number))) {}
 };
 
 class CommandLine : public ::testing::Test {

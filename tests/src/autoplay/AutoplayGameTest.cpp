@@ -12,8 +12,8 @@
 
 #include "autoplay/LevelReport.h"
 #include "engine/platform/TempFolder.h"
+#include "support/StartedGame.h"
 
-extern char** environ;
 
 namespace {
 
@@ -30,37 +30,20 @@ struct AutoplayRun {
 class AutoplayGame {
 public:
     AutoplayGame(int levels, int seed, const fs::path& data, const fs::path& outputs)
-        : out_(outputs / ("out-" + data.filename().string())),
-          err_(outputs / ("err-" + data.filename().string())) {
-        std::vector<std::string> all{BOWSIEGE_BINARY, "--headless", "--autoplay",
-                                     std::to_string(levels), "--seed", std::to_string(seed),
-                                     "--data-dir", data.string()};
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&files);
-    }
+        : game_({"--headless", "--autoplay", std::to_string(levels), "--seed",
+                 std::to_string(seed), "--data-dir", data.string()},
+                outputs / ("out-" + data.filename().string()),
+                outputs / ("err-" + data.filename().string())) {}
     AutoplayRun Wait() {
         AutoplayRun run;
-        int status = 0;
-        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status))
-            run.code = WEXITSTATUS(status);
-        run.out = ReadFile(out_);
-        run.err = ReadFile(err_);
+        run.code = game_.Wait();
+        run.out = game_.Out();
+        run.err = game_.Err();
         return run;
     }
 
 private:
-    fs::path out_, err_;
-    pid_t pid_ = -1;
+    testing_support::StartedGame game_;
 };
 
 // Every stored key and its value as text.
