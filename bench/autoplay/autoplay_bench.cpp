@@ -20,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/RenderSystem.h"
 #include "framework/StoredKeys.h"
 #include "gameplay/battle/BattleRandom.h"
 #include "gameplay/battle/Unit.h"
@@ -50,6 +51,8 @@ public:
         Random::InitState(1);
         BattleRandom::Seed(1);
         world_ = std::make_unique<World>(MakeVirtualClock());
+        // As `bowsiege --headless` runs: no window, so no frame is built.
+        world_->System<RenderSystem>().SetHeadless(true);
         world_->RegisterScene(0, "Startup", Vantrel::BuildStartupScene);
         RegisterBattleScene(*world_, BattleSceneOptions{false});
         world_->LoadSceneNow(0);
