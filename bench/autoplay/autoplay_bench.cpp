@@ -98,10 +98,12 @@ void InstallGameContent() { InstallContent(BOWSIEGE_CONTENT_DIR); }
 void InstallFineMasonryContent() {
     static const std::filesystem::path folder = [] {
         namespace fs = std::filesystem;
-        fs::path out = fs::temp_directory_path() / ("bowsiege_fine_masonry_" + std::to_string(::getpid()));
+        fs::path out =
+            fs::temp_directory_path() / ("bowsiege_fine_masonry_" + std::to_string(::getpid()));
         fs::create_directories(out);
         for (const auto& file : fs::directory_iterator(BOWSIEGE_CONTENT_DIR))
-            fs::copy_file(file.path(), out / file.path().filename(), fs::copy_options::overwrite_existing);
+            fs::copy_file(file.path(), out / file.path().filename(),
+                          fs::copy_options::overwrite_existing);
         std::ifstream in(out / CASTLES_FILE);
         nlohmann::json castles = nlohmann::json::parse(in);
         in.close();
@@ -143,8 +145,9 @@ void BM_HeadlessBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
-// The battle on its player's first turn (castles in fine masonry), then (when asked) the player's volley
-// loosed onto the enemy's bowmen and a few frames in, so that every arrow flies.
+// The battle on its player's first turn (castles in fine masonry), then (when asked)
+// the player's volley loosed onto the enemy's bowmen and a few frames in, so that every
+// arrow flies.
 class FrameScene {
 public:
     static constexpr int FRAMES_INTO_FLIGHT = 30;
