@@ -194,13 +194,22 @@ void AutoplayDriver::MaybeUseBomb(Level& level) {
 bool AutoplayDriver::AnswerPopup() { return TapButton(CLAIM_BUTTON) || TapButton(CLOSE_BUTTON); }
 
 bool AutoplayDriver::TapButton(const std::string& name) {
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
-        if (button->Owner().Name() == name && button->Owner().ActiveInHierarchy() &&
-            button->IsInteractable()) {
-            tapTarget_ = button;
+    // Asked every frame of a battle: the name is compared before any component is
+    // looked at, so the walk over the castles' pieces costs little.
+    engine::Button* found = nullptr;
+    GetWorld().VisitLoaded(false, [&](engine::SceneObject& object) {
+        if (object.Name() != name)
             return true;
-        }
-    return false;
+        for (engine::Button* button : object.GetComponents<engine::Button>())
+            if (button->IsInteractable()) {
+                found = button;
+                return false;
+            }
+        return true;
+    });
+    if (found)
+        tapTarget_ = found;
+    return found != nullptr;
 }
 
 Routine AutoplayDriver::TapTarget() {
