@@ -74,8 +74,12 @@ DaylightLook ReadDaylight(engine::ContentObject& f) {
     d.hazeStart = start.Number({0, 10000}, d.hazeStart);
     auto depth = f.Optional("hazeDepth");
     d.hazeDepth = depth.Number({1, 10000}, d.hazeDepth);
-    if (d.hazeDepth <= d.hazeStart)
-        (depth.Present() ? depth : start).Error("expected a distance beyond hazeStart");
+    if (d.hazeDepth <= d.hazeStart) {
+        if (depth.Present())
+            depth.Error("expected a distance beyond hazeStart");
+        else
+            start.Error("expected a distance nearer than hazeDepth");
+    }
     return d;
 }
 
