@@ -184,6 +184,13 @@ public:
                 if (!VisitTree(root->Owner(), includeInactive, visit)) return;
     }
 
+    // Calls visit(object) over `root` and the objects below it, depth first, until it
+    // returns false; false when it did.
+    template <class F>
+    bool VisitBelow(SceneObject& root, bool includeInactive, F&& visit) {
+        return VisitTree(root, includeInactive, visit);
+    }
+
 private:
     friend class SceneObject;
     friend class Component;

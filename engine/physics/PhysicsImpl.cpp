@@ -189,13 +189,13 @@ void PhysicsImpl::MarkDirty(Actor& a) {
 }
 
 void PhysicsImpl::WakeAround(const btCollisionObject& o) {
-    // Bodies asleep on something that moves or goes away would float: wake them.
+    // Bodies asleep on something that moves or goes away would float: wake them, and
+    // restart the clock of those awake, which Bullet could put to sleep in this very step.
     struct Waker final : btBroadphaseAabbCallback {
         const btCollisionObject* self;
         bool process(const btBroadphaseProxy* proxy) override {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (other != self && !other->isStaticOrKinematicObject() &&
-                other->getActivationState() == ISLAND_SLEEPING)
+            if (other != self && !other->isStaticOrKinematicObject())
                 other->activate(true);
             return true;
         }
@@ -482,6 +482,7 @@ void PhysicsImpl::RebuildStatic(Actor& a) {
     a.single = &c;
     a.children.assign(1, &c);
     c.childSlot_ = 0;
+    c.syncedLayer_ = c.Owner().Layer();  // a new object has no contacts to drop
     o.setUserIndex(c.IsTrigger() ? OBJECT_TRIGGER : 0);
     a.synced = world;
     a.syncedScale = scale;
@@ -527,6 +528,7 @@ void PhysicsImpl::RebuildBody(Actor& a) {
         totalVolume += volume;
         parts.push_back({c, Pose(p + r * (c->Center() * s), r), volume});
         c->linkSlot_ = -1;
+        c->syncedLayer_ = c->Owner().Layer();  // out of the world: no contacts to drop
         if (&ct != &bt) {
             c->linkSlot_ = int(a.links.size());
             a.links.push_back({c, &ct, Chain(ct, bt), ct.LocalToWorldMatrix()});
@@ -538,12 +540,14 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     btVector3 inertia(1, 1, 1);
     btCollisionShape* shape = nullptr;
     bool fast = parts.size() == 1 && &parts[0].c->GetTransform() == &bt &&
-                parts[0].c->Center() == Vector3(0) && parts[0].c->AxisAligned() &&
-                !rb.customCenterOfMass_;
+                parts[0].c->AxisAligned() && !rb.customCenterOfMass_;
     std::unique_ptr<BalancedCompound> compound;
     if (fast) {
-        // One centred collider: its own shape, no compound in between (the common case).
+        // One collider on the body's own object: its own shape, no compound in between
+        // (the common case). Its centre is the centre of mass, as a compound of one puts
+        // it; a compound against a castle's compound would cost a pass over child pairs.
         shape = parts[0].c->shape_.get();
+        principal.setOrigin(parts[0].local.getOrigin());
         a.single = parts[0].c;
         a.children.assign(1, parts[0].c);
         parts[0].c->childSlot_ = 0;
@@ -588,7 +592,10 @@ void PhysicsImpl::RebuildBody(Actor& a) {
     if (rb.isKinematic_) {
         b.setMassProps(0, btVector3(0, 0, 0));
         b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // Awake only while it moves (SyncTransforms wakes it): an awake kinematic body
+        // wakes every body touching it each step, so nothing resting on a castle could sleep.
+        b.forceActivationState(ACTIVE_TAG);
+        b.activate(true);
     } else {
         b.setMassProps(mass, inertia);
         b.setCollisionFlags(flags);

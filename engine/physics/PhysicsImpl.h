@@ -240,6 +240,7 @@ private:
     // Forgets the object's contact pairs; the broadphase finds them again, filtered anew.
     void DropContacts(Actor& a);
     void WakeAround(const btCollisionObject& o);
+    void MoveKinematic(Actor& a, const btTransform& pose);
     void Resolve(Collider& c);
     void Detach(Collider& c);
     // Clears the collider's ties to an actor.
@@ -280,6 +281,7 @@ private:
     bool jointsDirty_ = false;
     bool pairsDirty_ = false;
     uint32_t queryStamp_ = 0;
+    uint64_t seenLayerChanges_ = 0;  // SceneObject::LayerChanges at the last sync
     uint32_t collides_[32];
     bool allCollide_ = true;
 

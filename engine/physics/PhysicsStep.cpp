@@ -51,8 +51,23 @@ bool PhysicsImpl::LinksMoved(Actor& a) {
     return false;
 }
 
+void PhysicsImpl::MoveKinematic(Actor& a, const btTransform& pose) {
+    // A kinematic body still for a while sleeps, and so may what rests on it; once it
+    // is awake Bullet keeps everything it touches awake. A sleeping one that jumps away
+    // would leave its load floating: wake that first.
+    if (!a.body->isActive())
+        WakeAround(*a.object);
+    // Bullet derives the push velocity from the move.
+    a.body->setWorldTransform(pose);
+    a.body->activate(true);
+}
+
 void PhysicsImpl::SyncTransforms() {
     SyncStructure();
+    // Only when some object changed layer are the castles' thousand colliders read.
+    const uint64_t layerChanges = SceneObject::LayerChanges();
+    const bool layersChanged = layerChanges != seenLayerChanges_;
+    seenLayerChanges_ = layerChanges;
     for (size_t i = 0; i < actors_.size(); ++i) {
         Actor& a = *actors_[i];
         if (!a.inWorld)
@@ -60,7 +75,7 @@ void PhysicsImpl::SyncTransforms() {
         // With some layers kept apart, a collider that changed layer drops its
         // contacts: Bullet would otherwise keep solving the old points of a pair it
         // no longer lets collide.
-        if (!allCollide_ && LayersMoved(a))
+        if (!allCollide_ && layersChanged && LayersMoved(a))
             DropContacts(a);
         if (Collider* c = a.staticCollider) {
             Transform& t = *a.transform;
@@ -90,8 +105,7 @@ void PhysicsImpl::SyncTransforms() {
                 } else {
                     btTransform pose = Pose(Vector3(m[3]), t.Rotation()) * a.principal;
                     if (rb.isKinematic_) {
-                        // Bullet derives the push velocity from the move.
-                        a.body->setWorldTransform(pose);
+                        MoveKinematic(a, pose);
                     } else {
                         a.body->setCenterOfMassTransform(pose);
                         a.body->activate(true);
@@ -105,7 +119,7 @@ void PhysicsImpl::SyncTransforms() {
             Quaternion q = a.moveRotation.value_or(t.Rotation());
             btTransform pose = Pose(p, q) * a.principal;
             if (rb.isKinematic_) {
-                a.body->setWorldTransform(pose);
+                MoveKinematic(a, pose);
             } else {
                 a.body->setCenterOfMassTransform(pose);
                 a.body->activate(true);

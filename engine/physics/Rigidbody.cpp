@@ -310,7 +310,9 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
 }
 
 bool Rigidbody::IsSleeping() const {
-    return actor_ && actor_->inWorld && actor_->body->getActivationState() == ISLAND_SLEEPING;
+    // A still kinematic body rests in Bullet, but it is moved, never put to sleep.
+    return actor_ && actor_->inWorld && !isKinematic_ &&
+           actor_->body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::Sleep() {

@@ -45,6 +45,9 @@ public:
     // The live record of a pointer, or nullptr.
     PointerEventData* FindPointerData(int pointerId);
     bool IsPointerOverGameObject(int pointerId) const;
+    // The enabled canvases with none above them, in drawing order: every widget a
+    // pointer can reach is in their trees.
+    std::vector<Canvas*> RootCanvases();
 
 private:
     struct Entry {
@@ -55,7 +58,6 @@ private:
         Rect clip;
         Vector2 drawOffset;
     };
-    std::vector<Canvas*> RootCanvases();
     void Collect(std::vector<Entry>& out);
     void ProcessPointer(const Pointer& pointer);
     void Press(PointerEventData& data, const Ref<SceneObject>& over);

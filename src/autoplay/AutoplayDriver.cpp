@@ -9,7 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/Balance.h"
 #include "framework/LevelService.h"
 #include "framework/PlayerInfo.h"
@@ -193,20 +195,41 @@ void AutoplayDriver::MaybeUseBomb(Level& level) {
 
 bool AutoplayDriver::AnswerPopup() { return TapButton(CLAIM_BUTTON) || TapButton(CLOSE_BUTTON); }
 
+namespace {
+
+// The object's interactable button when the object has that name.
+engine::Button* ButtonNamed(engine::SceneObject& object, const std::string& name) {
+    if (object.Name() != name)
+        return nullptr;
+    for (engine::Button* button : object.GetComponents<engine::Button>())
+        if (button->IsInteractable())
+            return button;
+    return nullptr;
+}
+
+}  // namespace
+
 bool AutoplayDriver::TapButton(const std::string& name) {
-    // Asked every frame of a battle: the name is compared before any component is
-    // looked at, so the walk over the castles' pieces costs little.
+    // Asked a few times every frame of a battle: a finger presses only what the
+    // canvases show, so their trees are searched and not the castles' pieces. A name
+    // found under two canvases is settled by the scenes' own order, as a walk over
+    // everything finds it.
+    engine::World& world = GetWorld();
     engine::Button* found = nullptr;
-    GetWorld().VisitLoaded(false, [&](engine::SceneObject& object) {
-        if (object.Name() != name)
-            return true;
-        for (engine::Button* button : object.GetComponents<engine::Button>())
-            if (button->IsInteractable()) {
-                found = button;
-                return false;
-            }
-        return true;
-    });
+    auto search = [&](engine::SceneObject& object) {
+        found = ButtonNamed(object, name);
+        return found == nullptr;
+    };
+    engine::Button* first = nullptr;
+    int canvases = 0;
+    for (engine::Canvas* canvas : world.System<engine::UiSystem>().RootCanvases())
+        if (!world.VisitBelow(canvas->Owner(), false, search)) {
+            first = first ? first : found;
+            ++canvases;
+        }
+    found = first;
+    if (canvases > 1)
+        world.VisitLoaded(false, search);
     if (found)
         tapTarget_ = found;
     return found != nullptr;

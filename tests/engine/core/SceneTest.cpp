@@ -218,3 +218,47 @@ TEST_F(Scenes, AssetsAndTemplatesOutliveDestroy) {
     SceneObject& copy = world.Instantiate(tmpl);
     EXPECT_EQ(copy.GetTransform().GetChild(0).Owner().Name(), "bow");
 }
+
+TEST_F(Scenes, VisitBelowWalksOneSubtreeDepthFirstSkippingWhatIsOffAndStopsWhenAsked) {
+    // panel ─┬─ a ── a1
+    //        ├─ off ── hidden
+    //        └─ b
+    // beside ── c      (another root: never reached from panel)
+    SceneObject& panel = Make("panel");
+    SceneObject& a = Make("a", &panel.GetTransform());
+    Make("a1", &a.GetTransform());
+    SceneObject& off = Make("off", &panel.GetTransform());
+    Make("hidden", &off.GetTransform());
+    Make("b", &panel.GetTransform());
+    SceneObject& beside = Make("beside");
+    Make("c", &beside.GetTransform());
+    off.SetActive(false);
+
+    std::vector<std::string> seen;
+    EXPECT_TRUE(world.VisitBelow(panel, false, [&](SceneObject& o) {
+        seen.push_back(o.Name());
+        return true;
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"panel", "a", "a1", "b"}));
+
+    seen.clear();
+    world.VisitBelow(panel, true, [&](SceneObject& o) {
+        seen.push_back(o.Name());
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"panel", "a", "a1", "off", "hidden", "b"}));
+
+    seen.clear();
+    EXPECT_FALSE(world.VisitBelow(panel, false, [&](SceneObject& o) {
+        seen.push_back(o.Name());
+        return o.Name() != "a1";
+    })) << "stopped at a1";
+    EXPECT_EQ(seen, (std::vector<std::string>{"panel", "a", "a1"}));
+
+    seen.clear();
+    world.VisitBelow(off, false, [&](SceneObject& o) {
+        seen.push_back(o.Name());
+        return true;
+    });
+    EXPECT_TRUE(seen.empty()) << "an inactive root hides its whole tree";
+}

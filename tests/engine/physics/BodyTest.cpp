@@ -135,6 +135,26 @@ TEST_F(Bodies, FallingCompoundKeepsItsPiecesInPlace) {
     EXPECT_NEAR(wall.GetTransform().Position().y, 0.5f, 0.05f);
 }
 
+TEST_F(Bodies, ABodyOfOneOffCentreColliderTurnsAboutThatCollidersCentre) {
+    // A standing figure's capsule sits above its feet, at the centre of its body's mass.
+    BoxCollider& box = Box("figure", Vector3(3, 0, 0), Vector3(1, 2, 1));
+    box.SetCenter(Vector3(0, 1, 0));
+    Rigidbody& rb = Body(box);
+    Steps(1);
+    EXPECT_NEAR(glm::distance(rb.WorldCenterOfMass(), Vector3(3, 1, 0)), 0, 1e-5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(3, 5, 0), Vector3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.point.y, 2, 1e-3f);
+
+    rb.SetAngularVelocity(Vector3(0, 0, 2));
+    Steps(25);
+    const Transform& t = rb.GetTransform();
+    EXPECT_NEAR(glm::distance(t.TransformPoint(box.Center()), Vector3(3, 1, 0)), 0, 1e-3f)
+        << "the middle of the box stays put";
+    EXPECT_GT(glm::distance(t.Position(), Vector3(3, 0, 0)), 0.5f) << "the feet swing round it";
+    EXPECT_NEAR(glm::distance(t.Position(), Vector3(3, 1, 0)), 1, 1e-3f);
+}
+
 TEST_F(Bodies, StepLengthFollowsTheFixedStep) {
     Physics::SetGravity(Vector3(0, -10, 0));
     for (float step :

@@ -1,4 +1,5 @@
 #include <glm/gtx/norm.hpp>
+#include <string>
 
 #include "PhysicsFixture.h"
 
@@ -267,6 +268,42 @@ TEST_F(Contacts, DestroyingABodyMidContactLeavesNothingBehind) {
     Steps(30);
     EXPECT_LT(crate.GetTransform().Position().y, -0.5f);
     EXPECT_EQ(physics.StaticCount(), 0);
+}
+
+TEST_F(Contacts, ALoadOnAStillKinematicBodySleepsUntilTheBodyMoves) {
+    struct Move {
+        const char* how;
+        void (*move)(Rigidbody&, const Vector3&);
+    };
+    const Move moves[] = {
+        {"by its transform", [](Rigidbody& rb, const Vector3& to) { rb.GetTransform().SetPosition(to); }},
+        {"by MovePosition", [](Rigidbody& rb, const Vector3& to) { rb.MovePosition(to); }},
+    };
+    // Two seconds for the shelf to come to rest, two more for the crate: at 200 steps
+    // the crate is due to fall asleep in the step the shelf leaves, at 250 it sleeps.
+    for (const Move& m : moves)
+        for (int settle : {200, 250}) {
+            SCOPED_TRACE(std::string(m.how) + ", " + std::to_string(settle) + " steps");
+            BoxCollider& shelf = Box("shelf", Vector3(0, 2, 0), Vector3(4, 1, 4));
+            Rigidbody& support = Body(shelf);
+            support.SetIsKinematic(true);
+            Rigidbody& crate = Body(Box("crate", Vector3(0, 3, 0)));
+            Steps(settle);
+            if (settle == 250) {
+                EXPECT_TRUE(crate.IsSleeping()) << "a still castle lets what rests on it sleep";
+            }
+            EXPECT_FALSE(support.IsSleeping()) << "a kinematic body is moved, never put to sleep";
+            EXPECT_NEAR(crate.GetTransform().Position().y, 3, 0.05f);
+
+            // The shelf jumps away in one step: the crate must not stay floating.
+            m.move(support, Vector3(20, 2, 0));
+            Steps(40);
+            EXPECT_FALSE(crate.IsSleeping());
+            EXPECT_LT(crate.GetTransform().Position().y, 2);
+            world.Destroy(shelf.Owner());
+            world.Destroy(crate.Owner());
+            Steps(1);
+        }
 }
 
 TEST_F(Contacts, MaterialsOfBothCollidersDecideSlidingAndBouncing) {
