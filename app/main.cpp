@@ -125,6 +125,8 @@ int Run(const Options& options) {
 
     engine::World world(options.headless ? engine::MakeVirtualClock() : engine::MakeRealClock());
     // A failure from here on still lets the services below close properly.
+    if (options.headless)
+        world.System<engine::RenderSystem>().SetHeadless(true);
     bool ok = options.headless || OpenWindow(world);
     Bowsiege::AutoplayDriver* autoplay = nullptr;
     if (ok) {

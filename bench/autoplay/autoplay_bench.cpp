@@ -4,7 +4,12 @@
 // beside the same frame with none.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -14,12 +19,14 @@
 #include "autoplay/ShotPlanner.h"
 #include "bench/support/MedianReporter.h"
 #include "content/BattleScene.h"
+#include "content/CastleDesc.h"
 #include "content/GameContent.h"
 #include "gameplay/start/StartupScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/RenderSystem.h"
 #include "framework/StoredKeys.h"
 #include "gameplay/battle/BattleRandom.h"
 #include "gameplay/battle/Unit.h"
@@ -39,17 +46,20 @@ constexpr int LEVEL_INDEX = 5;
 // The battle scene is loaded and built; nothing has been pressed.
 class Game {
 public:
-    explicit Game(int armyLevel = 0) {
+    explicit Game(int armyLevel = 0, int castleLevel = 0) {
         previous_ = Preferences::Install(&store_);
         store_.SetInt(keys::CURRENT_LEVEL, LEVEL_INDEX);
         store_.SetInt(keys::LEVELS_PLAYED, LEVEL_INDEX);
         store_.SetInt(keys::START_MONEY_GIVEN, 1);
         store_.SetInt(keys::ARMY_LEVEL, armyLevel);
+        store_.SetInt(keys::CASTLE_LEVEL, castleLevel);
         // A returning player: consent given, so the start-up scene goes straight on.
         store_.SetInt(keys::GDPR_CONSENT, 1);
         Random::InitState(1);
         BattleRandom::Seed(1);
         world_ = std::make_unique<World>(MakeVirtualClock());
+        // As `bowsiege --headless` runs: no window, so no frame is built.
+        world_->System<RenderSystem>().SetHeadless(true);
         world_->RegisterScene(0, "Startup", Vantrel::BuildStartupScene);
         RegisterBattleScene(*world_, BattleSceneOptions{false});
         world_->LoadSceneNow(0);
@@ -72,18 +82,48 @@ private:
     std::unique_ptr<World> world_;
 };
 
-void LoadContentOnce() {
-    static bool loaded = [] {
-        Log::SetMinimumLevel(LogLevel::Error);
-        return GameContent::LoadAtStart(BOWSIEGE_CONTENT_DIR);
+void InstallContent(const std::filesystem::path& folder) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    if (!GameContent::LoadAtStart(folder))
+        std::fprintf(stderr, "the content in %s did not load\n", folder.string().c_str());
+}
+
+// The game's content as authored.
+void InstallGameContent() { InstallContent(BOWSIEGE_CONTENT_DIR); }
+
+// The game's content with every castle's masonry laid in finer bricks: twice the
+// columns and rows of half the width and height. The castles keep their shapes,
+// seats and heights and hold four times the pieces, read and built by the game's
+// own content code. Written once into a folder of its own.
+void InstallFineMasonryContent() {
+    static const std::filesystem::path folder = [] {
+        namespace fs = std::filesystem;
+        fs::path out =
+            fs::temp_directory_path() / ("bowsiege_fine_masonry_" + std::to_string(::getpid()));
+        fs::create_directories(out);
+        for (const auto& file : fs::directory_iterator(BOWSIEGE_CONTENT_DIR))
+            fs::copy_file(file.path(), out / file.path().filename(),
+                          fs::copy_options::overwrite_existing);
+        std::ifstream in(out / CASTLES_FILE);
+        nlohmann::json castles = nlohmann::json::parse(in);
+        in.close();
+        for (auto& [name, castle] : castles.items())
+            for (auto& module : castle["modules"])
+                if (module.contains("blocks"))
+                    for (auto& block : module["blocks"])
+                        for (int axis : {0, 1}) {
+                            block["pieces"][axis] = block["pieces"][axis].get<int>() * 2;
+                            block["pieceSize"][axis] = block["pieceSize"][axis].get<double>() / 2;
+                        }
+        std::ofstream(out / CASTLES_FILE) << castles.dump(1);
+        return out;
     }();
-    if (!loaded)
-        std::fprintf(stderr, "the content in %s did not load\n", BOWSIEGE_CONTENT_DIR);
+    InstallContent(folder);
 }
 
 // One battle from the menu to its result, played by the built-in player.
 void BM_HeadlessBattle(benchmark::State& state) {
-    LoadContentOnce();
+    InstallGameContent();
     double simulated = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -105,13 +145,14 @@ void BM_HeadlessBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
-// The battle on its player's first turn, then (when asked) the player's volley
-// loosed onto the enemy's bowmen and a few frames in, so that every arrow flies.
+// The battle on its player's first turn (castles in fine masonry), then (when asked)
+// the player's volley loosed onto the enemy's bowmen and a few frames in, so that every
+// arrow flies.
 class FrameScene {
 public:
     static constexpr int FRAMES_INTO_FLIGHT = 30;
 
-    explicit FrameScene(bool volley) : game_(ARMY_LEVEL) {
+    explicit FrameScene(bool volley) : game_(ARMY_LEVEL, CASTLE_LEVEL) {
         Level& level = game_.GetLevel();
         bool playerTurn = false;
         level.OnPlayerTurn += [&playerTurn] { playerTurn = true; };
@@ -139,9 +180,11 @@ public:
     }
     int Pieces() { return int(game_.GetWorld().FindObjectsOfType<DestructionPiece>().size()); }
 
-    // Army upgrades: the player's castle seats fewer bowmen than ten plus this, so every
-    // seat is taken. The frame's units and castle pieces are printed beside its time.
-    static constexpr int ARMY_LEVEL = 4;
+    // Upgrades for a big battle: the third player castle (two rows of seats) with the
+    // army that, beside the enemy's full castle, makes 30 bowmen; in fine masonry the two
+    // castles hold over 1,000 pieces. Units and pieces are printed beside the time.
+    static constexpr int ARMY_LEVEL = 8;
+    static constexpr int CASTLE_LEVEL = 2;
 
 private:
     Game game_;
@@ -150,7 +193,7 @@ private:
 
 // Frames of one scene until its volley lands, then a new scene (outside the timing).
 void RunFrames(benchmark::State& state, bool volley) {
-    LoadContentOnce();
+    InstallFineMasonryContent();
     std::unique_ptr<FrameScene> scene;
     int frames = 0;
     for (auto _ : state) {

@@ -59,6 +59,8 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
         Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                         glm::scale(Matrix4(1), localScale_);
         world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+        // Kept beside the matrix: physics and rendering ask for it many times a frame.
+        worldRotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
         dirty_ = false;
     }
     return world_;
@@ -73,7 +75,8 @@ void Transform::SetPosition(const Vector3& position) {
 }
 
 Quaternion Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    LocalToWorldMatrix();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {

@@ -109,6 +109,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Matrix4 world_{1};
+    mutable Quaternion worldRotation_ = math::Identity();  // fresh with world_
     mutable bool dirty_ = true;
     bool hasChanged_ = true;
     bool leaving_ = false;  // marked while SetParents takes it out of its siblings

@@ -460,7 +460,7 @@ void PhysicsImpl::Rebuild(Actor& a) {
 }
 
 void PhysicsImpl::EnsureShape(Collider& c, const Vector3& scale) {
-    if (c.shape_ && !c.shapeDirty_ && c.shapeScale_ == scale)
+    if (c.shape_ && !c.shapeDirty_ && !ScaleChanged(c.shapeScale_, scale))
         return;
     c.shape_ = c.MakeShape(scale);
     c.shape_->setUserPointer(&c);

@@ -111,6 +111,15 @@ inline Matrix4 Chain(const Transform& t, const Transform& top) {
     return m;
 }
 
+// Whether a lossy scale really changed. A turning bone's scale, read back from its
+// world matrix, wobbles in the last bits; rebuilding its body for that each step
+// cost more than the rest of the step.
+inline bool ScaleChanged(const Vector3& from, const Vector3& to) {
+    constexpr float RELATIVE = 1e-5f;
+    const Vector3 bound = glm::max(glm::abs(from), glm::abs(to)) * RELATIVE;
+    return glm::any(glm::greaterThan(glm::abs(to - from), bound));
+}
+
 // Where a static collider's shape sits, given its object's world matrix and scale.
 inline btTransform StaticPose(const Collider& c, const Matrix4& world, const Vector3& scale) {
     Quaternion r = c.GetTransform().Rotation();

@@ -68,7 +68,7 @@ void PhysicsImpl::SyncTransforms() {
             if (m == a.synced)
                 continue;
             Vector3 scale = t.LossyScale();
-            if (scale != a.syncedScale) {
+            if (ScaleChanged(a.syncedScale, scale)) {
                 Rebuild(a);
                 continue;
             }
@@ -85,7 +85,7 @@ void PhysicsImpl::SyncTransforms() {
         } else {
             const Matrix4& m = t.LocalToWorldMatrix();
             if (m != a.synced) {
-                if (t.LossyScale() != a.syncedScale) {
+                if (ScaleChanged(a.syncedScale, t.LossyScale())) {
                     Rebuild(a);
                 } else {
                     btTransform pose = Pose(Vector3(m[3]), t.Rotation()) * a.principal;

@@ -307,7 +307,7 @@ void RenderSystem::Advance() {
 void RenderSystem::Present() {
     // Minimised during this frame's events: nothing is seen, so nothing is
     // drawn; and nothing can be drawn into a window that is gone.
-    if (world_.Suspended() || DisplayLoss::WindowLost())
+    if (world_.Suspended() || DisplayLoss::WindowLost() || !BuildsFrames())
         return;
     ++presentedFrames_;
     BuildFrame();

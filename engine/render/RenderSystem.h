@@ -56,6 +56,13 @@ public:
         eventHandler_ = std::move(handler);
     }
 
+    // A headless game: with no window nobody sees a frame, so none is built (the
+    // interface draws none either). Off, the null backend still gets every frame's
+    // draw list, for whoever inspects it.
+    void SetHeadless(bool headless) { headless_ = headless; }
+    // Whether this frame's draw list is built and drawn.
+    bool BuildsFrames() const { return window_ || !headless_; }
+
     // Drawn after the scene every frame; must outlive its use (nullptr: none).
     void SetUiDrawData(const UiDrawData* data) { ui_ = data; }
 
@@ -156,6 +163,7 @@ private:
     int width_ = 540;
     int height_ = 960;
     bool instancing_ = true;
+    bool headless_ = false;
     bool drewFrame_ = false;
     bool paused_ = false;
     bool focused_ = true;

@@ -5,6 +5,7 @@
 #include "engine/render/Raster.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -79,6 +80,24 @@ void UiLook::StylePanel(Image& image) {
     image.SetSprite(Panel());
     image.SetType(Image::Type::Sliced);
     image.SetColor(Color(1));
+}
+
+engine::Button& UiLook::MakeCloseButton(RectTransform& rect) {
+    Image& ring = rect.Owner().AddComponent<Image>();
+    ring.SetSprite(Circle());
+    ring.SetColor(Outline());
+    engine::Button& button = rect.Owner().AddComponent<engine::Button>();
+    button.SetPressDepth(BUTTON_EDGE);
+    // The dark ring keeps the disc readable on a cream panel, on the sky and on a dark backdrop.
+    RectTransform& face = CreateUiObject("Face", rect);
+    face.Stretch();
+    face.SetOffsetMin(Vector2(OUTLINE));
+    face.SetOffsetMax(Vector2(-OUTLINE));
+    Image& disc = face.Owner().AddComponent<Image>();
+    disc.SetSprite(Circle());
+    disc.SetColor(CloseRed());
+    disc.SetRaycastTarget(false);
+    return button;
 }
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 
+class Button;
 class Image;
+class RectTransform;
 class Selectable;
 
 // The shared pictures of the game's widgets, drawn here rather than loaded:
@@ -24,6 +26,8 @@ public:
     static Vector4 Orange() { return Hex("#F29B30"); }
     static Vector4 Grey() { return Hex("#9A9A9A"); }
     static Vector4 DarkText() { return Hex("#4A2F1B"); }
+    // The face of close buttons: never grey, which reads as disabled.
+    static Vector4 CloseRed() { return Hex("#E0483D"); }
 
     // A cream panel with a dark brown outline, for a sliced image.
     static const Sprite& Panel();
@@ -39,6 +43,9 @@ public:
     static void StyleButton(Image& image, Selectable& button, Color color);
     // Gives an image the cream panel look.
     static void StylePanel(Image& image);
+    // Makes `rect` a close button: a red disc in a dark ring that sinks while pressed. The
+    // caller puts the cross on it.
+    static engine::Button& MakeCloseButton(RectTransform& rect);
 };
 
 }  // namespace engine

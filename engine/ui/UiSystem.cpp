@@ -239,9 +239,12 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::Render() {
     UpdateLayout();
+    auto* render = world_.FindSystem<RenderSystem>();
+    if (render && !render->BuildsFrames())
+        return;  // headless: nobody sees the interface
     BuildDrawData();
     // The renderer draws it over the scene in its Present phase.
-    if (auto* render = world_.FindSystem<RenderSystem>())
+    if (render)
         render->SetUiDrawData(&drawData_);
 }
 

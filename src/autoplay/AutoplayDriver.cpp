@@ -126,6 +126,11 @@ Routine AutoplayDriver::PlayLevel() {
 
     // A look at the menu; meanwhile the castles are measured a physics step in.
     co_await engine::WaitRealSeconds(MENU_LOOK);
+    // A popup the menu opened with (rate-us after enough play) holds the menu's buttons.
+    while (level_ && AnswerPopup()) {
+        co_await TapTarget();
+        co_await engine::WaitRealSeconds(BUY_PAUSE);
+    }
     MenuShopper shopper(PricesOfTheScene());
     while (level_) {
         engine::Button* purchase = shopper.NextPurchase(*level_);
@@ -138,9 +143,10 @@ Routine AutoplayDriver::PlayLevel() {
     if (TapButton(PLAY_BUTTON))
         co_await TapTarget();
     // A popup holds the turns until it is answered: the opened chest's reward is
-    // claimed, a rate-us question or a bomb offer closed.
+    // claimed, a rate-us question or a bomb offer closed. Play is pressed again if
+    // a popup came up over the menu before the press reached it.
     while (!outcome_ && level_ && Time::UnscaledTime() - from <= settings.levelTimeLimit) {
-        if (TapButton(CLAIM_BUTTON) || TapButton(CLOSE_BUTTON))
+        if (AnswerPopup() || TapButton(PLAY_BUTTON))
             co_await TapTarget();
         co_await engine::NextFrame();
     }
@@ -185,14 +191,25 @@ void AutoplayDriver::MaybeUseBomb(Level& level) {
     player->ArrowChange();
 }
 
+bool AutoplayDriver::AnswerPopup() { return TapButton(CLAIM_BUTTON) || TapButton(CLOSE_BUTTON); }
+
 bool AutoplayDriver::TapButton(const std::string& name) {
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
-        if (button->Owner().Name() == name && button->Owner().ActiveInHierarchy() &&
-            button->IsInteractable()) {
-            tapTarget_ = button;
+    // Asked every frame of a battle: the name is compared before any component is
+    // looked at, so the walk over the castles' pieces costs little.
+    engine::Button* found = nullptr;
+    GetWorld().VisitLoaded(false, [&](engine::SceneObject& object) {
+        if (object.Name() != name)
             return true;
-        }
-    return false;
+        for (engine::Button* button : object.GetComponents<engine::Button>())
+            if (button->IsInteractable()) {
+                found = button;
+                return false;
+            }
+        return true;
+    });
+    if (found)
+        tapTarget_ = found;
+    return found != nullptr;
 }
 
 Routine AutoplayDriver::TapTarget() {

@@ -86,6 +86,8 @@ private:
     engine::Routine PlayTurn();
     // A finger's tap in the middle of tapTarget_, if it is still there.
     engine::Routine TapTarget();
+    // Picks the open popup's claim or close button as the next tap target.
+    bool AnswerPopup();
     // Taps the active, pressable button of that name when there is one; false if not.
     bool TapButton(const std::string& name);
     // A battle scene's level that has not been played yet, or null.

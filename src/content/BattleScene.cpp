@@ -22,7 +22,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/UiLook.h"
 #include "framework/LevelService.h"
 #include "gameplay/Layers.h"
 #include "gameplay/battle/CameraController.h"
@@ -41,6 +40,7 @@
 #include "gameplay/start/ProposalManager.h"
 #include "gameplay_ui/BattleInterface.h"
 #include "graphics/Daylight.h"
+#include "graphics/Pictures.h"
 #include "graphics/SceneLighting.h"
 
 namespace Bowsiege {
@@ -53,7 +53,8 @@ using namespace engine;
 const Vector3 RIG_START{-30, 10, 0};
 // The player's bomb ability in content/abilities.json.
 constexpr const char* PLAYER_BOMBS = "bombs";
-constexpr float DOT_SCALE = 0.6f;
+// The preview must read at the camera's farthest zoom.
+constexpr float DOT_SCALE = 1.0f;
 constexpr float GHOST_ALPHA = 0.35f;
 const Color SUGGESTED_SHOT = colors::Hex("#8CF08C");
 // The brick wall the brick cutter works on: at the strip's start, which is always flat.
@@ -121,7 +122,7 @@ private:
 
     static SpriteRenderer& BuildDot(World& world) {
         auto& sprite = world.CreateTemplate("Trajectory Dot").AddComponent<SpriteRenderer>();
-        sprite.SetSprite(&UiLook::Circle());
+        sprite.SetSprite(&Pictures::Shared().Get("aim_dot"));
         return sprite;
     }
 };

@@ -9,9 +9,6 @@ void UILoseScreen::Start() {
         return;
     losePanel->StartPosition();
     losePanel->LoseAnim(*this);
-    // In real time, as the rest of the interface: the battle may end in slow motion.
-    if (losePanel->Animation())
-        losePanel->Animation()->SetIgnoreTimeScale();
 }
 
 void UILoseScreen::Restart() {

@@ -17,12 +17,8 @@ void UIWinScreen::Start() {
         defaultGroup->SetActive(!offer);
     if (doubleRewardGroup)
         doubleRewardGroup->SetActive(offer);
-    if (winPanel) {
+    if (winPanel)
         winPanel->WinAnim(*this, offer);
-        // In real time, as the rest of the interface: the battle may end in slow motion.
-        if (winPanel->Animation())
-            winPanel->Animation()->SetIgnoreTimeScale();
-    }
     const Level* level = Level::Instance();
     if (doubleButtonCountLabel && level)
         doubleButtonCountLabel->SetText("+" + FormatNum(2.0f * level->TotalMoneyForRound(), "#"));

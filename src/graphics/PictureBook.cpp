@@ -612,6 +612,17 @@ void DrawSettings(Raster& r) {
     r.Fill(Shape::Ring(c, 17 + LINE * 0.5f, LINE), INK);
 }
 
+// ---- the aiming preview --------------------------------------------------------------------
+
+// A white dot in a thick dark ring: the white tells it from the ground, the ring from the pale
+// sky. The trajectory tints the white (the suggested shot's green), the ring stays dark.
+void DrawAimDot(Raster& r) {
+    V c(64, 64);
+    Shape dot = Shape::Circle(c, 36);
+    r.Fill(dot.Grown(18), INK);
+    r.Fill(dot, engine::colors::WHITE);
+}
+
 // ---- widget shapes: the ones the widgets use, a pill besides -------------------------------
 
 const engine::Sprite& Pill() {
@@ -663,6 +674,7 @@ const std::vector<PictureEntry>& PictureBook() {
         {"chest", 128, 128, DrawChest, nullptr},
         {"video", 128, 128, DrawVideo, nullptr},
         {"settings", 128, 128, DrawSettings, nullptr},
+        {"aim_dot", 128, 128, DrawAimDot, nullptr},
         {"panel", 0, 0, nullptr, engine::UiLook::Panel},
         {"button", 0, 0, nullptr, engine::UiLook::Button},
         {"rounded", 0, 0, nullptr, engine::UiLook::Rounded},

@@ -108,8 +108,9 @@ engine::SceneObject& RewardedVideoOverlay::Create(engine::World& world, LocalAdN
     overlay.countdown = engine::Ref<engine::Text>(
         &Label(countdownRect, "Text", "", 48, engine::colors::WHITE, true));
     overlay.countdown->SetAlignment(engine::TextAnchor::MiddleLeft);
-    overlay.closeButton =
-        engine::Ref<engine::Button>(&MakeButton(closeRect, UiLook::Grey(), "\xC3\x97", 72));
+    // Red like every close button of the game; grey would read as disabled.
+    overlay.closeButton = engine::Ref<engine::Button>(&UiLook::MakeCloseButton(closeRect));
+    Label(closeRect, "Cross", "X", 64, engine::colors::WHITE, true);
     overlay.callToAction =
         engine::Ref<engine::Button>(&MakeButton(ctaRect, UiLook::Green(), "Play now", 56));
     overlay.closeButton->onClick.AddListener([&network] {

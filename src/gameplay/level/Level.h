@@ -48,6 +48,8 @@ public:
     // The level index from which the enemy castle stands at the far end of its range.
     static constexpr int LEVELS_TO_FAR_RANGE = 20;
     static constexpr int DEBUG_MONEY = 1000;
+    // Seconds the camera takes to turn to a side's castle.
+    static constexpr float CASTLE_LOOK_TIME = 0.15f;
 
     engine::Ref<PlayerController> playerController;
     engine::Ref<AIController> aIController;

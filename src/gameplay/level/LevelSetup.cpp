@@ -24,7 +24,6 @@ using Vantrel::PlayerInfo;
 namespace {
 
 constexpr int TARGET_FRAME_RATE = 60;
-constexpr float CASTLE_LOOK_TIME = 0.15f;
 // The terrain rises one more step every this many levels, up to MAX_GROUND_HEIGHT.
 constexpr double LEVELS_PER_GROUND_STEP = 3.0;
 constexpr int MAX_GROUND_HEIGHT = 4;

@@ -17,7 +17,6 @@ namespace {
 // Camera settings of a followed volley.
 constexpr float VOLLEY_ZOOM = 1.2f;
 constexpr float LOOK_POINT_UP = 5;
-constexpr float CASTLE_LOOK_TIME = 0.15f;
 constexpr float AIM_ZOOM_TIME = 0.5f;
 constexpr float FLIGHT_ZOOM_TIME = 1;
 constexpr float TARGETS_LOOK_TIME = 0.2f;

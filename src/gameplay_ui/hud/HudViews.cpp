@@ -28,6 +28,7 @@ constexpr float BAR_INSET = 100;  // from the outer edge to where the bar starts
 constexpr float TRACK_PAD = 8;
 // Rounded corners small enough for the bar at its narrowest.
 constexpr float BAR_CORNER_SCALE = 2.2f;
+const Vector2 TURN_PILL(340, 72);
 
 // ---- small builders ----
 
@@ -160,6 +161,38 @@ UIHealthBar& HealthBar(RectTransform& screen, int team) {
     return component;
 }
 
+// The side's pill under its health bar: "YOUR TURN" in the player's blue, "ENEMY TURN" in red.
+SceneObject& TurnPill(RectTransform& screen, bool player) {
+    const Vector2 corner(player ? 0.0f : 1.0f, 1.0f);
+    RectTransform& pill = CreateUiObject(player ? "Player Turn" : "Enemy Turn", screen);
+    pill.SetAnchors(corner, corner);
+    pill.SetPivot(Vector2(0.5f));
+    pill.SetSizeDelta(TURN_PILL);
+    // Under the bar, clear of the round badge beside it and of the aim readout that opens below.
+    const float side = player ? 1.0f : -1.0f;
+    const float x = MARGIN + ICON_DISC - 16 + TURN_PILL.x * 0.5f;
+    const float trackBottom = MARGIN + ICON_DISC * 0.5f + TRACK_PAD + 80 * 0.5f;
+    pill.SetAnchoredPosition(Vector2(side * x, -(trackBottom + 8 + TURN_PILL.y * 0.5f)));
+    Shape(pill, Pictures::Shared().Get("pill"), UiLook::Outline(), true);
+    RectTransform& face = CreateUiObject("Face", pill);
+    face.Stretch();
+    face.SetOffsetMin(Vector2(UiLook::OUTLINE));
+    face.SetOffsetMax(Vector2(-UiLook::OUTLINE));
+    Shape(face, Pictures::Shared().Get("pill"), player ? PLAYER_BLUE : ENEMY_RED, true);
+    Label(pill, "Label", 40, Vector2(0, 1), TURN_PILL, true).SetText(player ? "YOUR TURN"
+                                                                           : "ENEMY TURN");
+    return pill.Owner();
+}
+
+UITurnCue& TurnCue(RectTransform& screen) {
+    RectTransform& root = CreateUiObject("Turn Cue", screen);
+    root.Stretch();
+    UITurnCue& cue = root.Owner().AddComponent<UITurnCue>();
+    cue.playerCue = &TurnPill(root, true);
+    cue.enemyCue = &TurnPill(root, false);
+    return cue;
+}
+
 UITrajectoryWidget& AimReadout(RectTransform& screen) {
     RectTransform& root =
         Node(screen, "Aim Readout", Vector2(0.5f, 1), Vector2(0, -330), Vector2(580, 170));
@@ -262,6 +295,7 @@ BattleHudView BuildBattleHud(RectTransform& screen) {
     view.inputPanel = &input.Owner().AddComponent<UIInputPanel>();
     view.playerBar = &HealthBar(screen, 0);
     view.enemyBar = &HealthBar(screen, 1);
+    view.turnCue = &TurnCue(screen);
     view.aimReadout = &AimReadout(screen);
     view.abilities = &AbilityPanel(screen);
     return view;

@@ -12,6 +12,7 @@
 #include "gameplay_ui/hud/UILetteringKilled.h"
 #include "gameplay_ui/hud/UILosePanel.h"
 #include "gameplay_ui/hud/UITrajectoryWidget.h"
+#include "gameplay_ui/hud/UITurnCue.h"
 #include "gameplay_ui/hud/UIWinPanel.h"
 
 // The battle's interface pieces laid out in the game's look, against the
@@ -26,10 +27,12 @@ struct BattleHudView {
     engine::Ref<UIHealthBar> enemyBar;
     engine::Ref<UITrajectoryWidget> aimReadout;
     engine::Ref<UIAbilities> abilities;
+    engine::Ref<UITurnCue> turnCue;
 };
 
-// The input panel at the back, the two health bars along the top, the aim
-// readout under them and the bomb button in the lower right corner.
+// The input panel at the back, the two health bars along the top with the turn
+// cue under the bar of the side on turn, the aim readout under them and the
+// bomb button in the lower right corner.
 BattleHudView BuildBattleHud(engine::RectTransform& screen);
 
 // The coin lettering; the game screen makes one under its lettering pivot per kill.

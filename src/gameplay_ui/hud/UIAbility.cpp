@@ -15,7 +15,9 @@ namespace {
 TweenPtr Fade(CanvasGroup& group, float alpha, float seconds) {
     CanvasGroup* g = &group;
     return TweenFloat(
-        g, [g] { return g->Alpha(); }, [g](const float& a) { g->SetAlpha(a); }, alpha, seconds);
+               g, [g] { return g->Alpha(); }, [g](const float& a) { g->SetAlpha(a); }, alpha,
+               seconds)
+        ->SetIgnoreTimeScale();
 }
 
 }  // namespace

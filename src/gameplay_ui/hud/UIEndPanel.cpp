@@ -20,6 +20,8 @@ void UIEndPanel::StartHidden(std::initializer_list<Transform*> hidden) {
 Sequence& UIEndPanel::BeginAnimation() {
     animation = NewSequence();
     animation->SetTarget(this);
+    // Real time, as every interface motion: the battle may end in an explosion's slow motion.
+    animation->SetIgnoreTimeScale();
     if (rect)
         panel_tweens::AppendDropIn(*animation, *rect, appearanceTime);
     return *animation;

@@ -76,17 +76,21 @@ void UIHealthBar::DamageUpdate() {
     barTween = TweenVector2(
                    bar, [bar] { return bar->SizeDelta(); },
                    [bar](const Vector2& v) { bar->SetSizeDelta(v); }, size, duration)
-                   ->SetEase(Ease::OutQuad);
+                   ->SetEase(Ease::OutQuad)
+                   // Real time, as every interface motion: hits land in an explosion's slow motion.
+                   ->SetIgnoreTimeScale();
     barShake = ShakeVector2(
         bar, [bar] { return bar->AnchoredPosition(); },
         [bar](const Vector2& v) { bar->SetAnchoredPosition(v); }, SHAKE_SECONDS, SHAKE_STRENGTH,
-        SHAKE_VIBRATO, SHAKE_RANDOMNESS, true, true);
+        SHAKE_VIBRATO, SHAKE_RANDOMNESS, true, true)
+                   ->SetIgnoreTimeScale();
     if (RectTransform* back = whiteBar.Get())
         barBackTween = TweenVector2(
                            back, [back] { return back->SizeDelta(); },
                            [back](const Vector2& v) { back->SetSizeDelta(v); }, size, duration)
                            ->SetDelay(duration)
-                           ->SetEase(Ease::InQuad);
+                           ->SetEase(Ease::InQuad)
+                           ->SetIgnoreTimeScale();
 }
 
 }  // namespace Bowsiege

@@ -22,15 +22,23 @@ void UILetteringKilled::Start() {
     if (coinCount)
         coinCount->SetText("+" +
                            std::to_string(level ? level->MoneyForKill() : Level::moneyForKill));
-    Destroy(Owner(), lifeTime);
+    // Real time, as every interface motion: kills come in an explosion's slow motion, and the
+    // lettering goes when it has faded.
+    Ref<SceneObject> self(&Owner());
+    DelayedCall(lifeTime, [self] {
+        if (self)
+            Destroy(*self);
+    }, true)->SetTarget(&Owner());
     if (CanvasGroup* group = Owner().GetComponent<CanvasGroup>())
         TweenFloat(
             group, [group] { return group->Alpha(); },
-            [group](const float& a) { group->SetAlpha(a); }, 0, lifeTime);
+            [group](const float& a) { group->SetAlpha(a); }, 0, lifeTime)
+            ->SetIgnoreTimeScale();
     if (RectTransform* rect = RectTransform::Of(Owner()))
         TweenVector2(
             rect, [rect] { return rect->AnchoredPosition(); },
-            [rect](const Vector2& v) { rect->SetAnchoredPosition(v); }, END_POSITION, lifeTime);
+            [rect](const Vector2& v) { rect->SetAnchoredPosition(v); }, END_POSITION, lifeTime)
+            ->SetIgnoreTimeScale();
 }
 
 }  // namespace Bowsiege

@@ -58,7 +58,8 @@ void UITrajectoryWidget::OnDestroy() {
 
 void UITrajectoryWidget::PlayerController_OnStartAim() {
     showTrajectory = TweenScale(GetTransform(), 1, SHOW_SECONDS)
-                         ->SetEase(Ease::OutElastic, SHOW_AMPLITUDE, SHOW_PERIOD);
+                         ->SetEase(Ease::OutElastic, SHOW_AMPLITUDE, SHOW_PERIOD)
+                         ->SetIgnoreTimeScale();
 }
 
 void UITrajectoryWidget::PlayerController_UpdateAim(float angle, float power) {
@@ -81,7 +82,7 @@ void UITrajectoryWidget::PlayerController_EndAim() {
         previousGroup->SetActive(true);
     if (showTrajectory && showTrajectory->IsActive())
         showTrajectory->Kill();
-    TweenScale(GetTransform(), 0, HIDE_SECONDS)->SetEase(Ease::InQuad);
+    TweenScale(GetTransform(), 0, HIDE_SECONDS)->SetEase(Ease::InQuad)->SetIgnoreTimeScale();
 }
 
 }  // namespace Bowsiege

@@ -28,7 +28,8 @@ void UIWinPanel::StartPosition() {
 void UIWinPanel::WinAnim(const INumberFormat& format, bool ad) {
     if (rays)
         TweenLocalRotateBy(*rays, Vector3(0, 0, 1), -1, rayRotationTime)
-            ->SetLoops(-1, LoopType::Incremental);
+            ->SetLoops(-1, LoopType::Incremental)
+            ->SetIgnoreTimeScale();
 
     Sequence& s = BeginAnimation();
     panel_tweens::AppendPop(s, crown.Get(), scaleTime);
@@ -59,6 +60,7 @@ void UIWinPanel::WinAnim(const INumberFormat& format, bool ad) {
         pulse->AppendInterval(PULSE_PAUSE);
         pulse->SetTarget(pulsing.Get());
         pulse->SetLoops(-1);
+        pulse->SetIgnoreTimeScale();
     });
     s.AppendInterval(AD_CONTINUE_WAIT);
     if (CanvasGroup* group = buttonAdContinue.Get())

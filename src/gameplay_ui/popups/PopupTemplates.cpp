@@ -34,7 +34,8 @@ protected:
     void Start() override {
         TweenLocalRotateBy(GetTransform(), Vector3(0, 0, 1), -360, RAYS_TURN_SECONDS)
             ->SetEase(Ease::Linear)
-            ->SetLoops(-1, LoopType::Incremental);
+            ->SetLoops(-1, LoopType::Incremental)
+            ->SetIgnoreTimeScale();
     }
 };
 

@@ -16,7 +16,6 @@ constexpr float RIBBON_OVERHANG = 40;
 constexpr int TITLE_SIZE = 76;
 constexpr float CLOSE_SIZE = 130;
 constexpr float LETTER_OUTLINE = 4;
-const Color CLOSE_RED = colors::Hex("#E0483D");
 
 RectTransform& Box(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 size) {
     RectTransform& rect = CreateUiObject(name, parent);
@@ -92,21 +91,7 @@ Button& RaisedButton(RectTransform& parent, const std::string& name, const std::
 Button& CloseButton(RectTransform& panel) {
     RectTransform& rect = Box(panel, "Close", Vector2(1, 1), Vector2(CLOSE_SIZE));
     rect.SetAnchoredPosition(Vector2(-10, 10));
-    Image& disc = rect.Owner().AddComponent<Image>();
-    disc.SetSprite(UiLook::Circle());
-    disc.SetColor(CLOSE_RED);
-    Button& button = rect.Owner().AddComponent<Button>();
-    button.SetPressDepth(UiLook::BUTTON_EDGE);
-    // A ring in the outline colour keeps the disc readable on the cream panel and on the sky.
-    RectTransform& ring = CreateUiObject("Ring", rect);
-    ring.Stretch();
-    ring.SetOffsetMin(Vector2(UiLook::OUTLINE));
-    ring.SetOffsetMax(Vector2(-UiLook::OUTLINE));
-    Image& inner = ring.Owner().AddComponent<Image>();
-    inner.SetSprite(UiLook::Circle());
-    inner.SetColor(CLOSE_RED);
-    inner.SetRaycastTarget(false);
-    disc.SetColor(UiLook::Outline());
+    Button& button = UiLook::MakeCloseButton(rect);
     BrightLabel(rect, "Cross", "X", 64, Vector2(0.5f, 0.52f), Vector2(CLOSE_SIZE));
     return button;
 }

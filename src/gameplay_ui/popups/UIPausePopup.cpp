@@ -10,7 +10,6 @@ using engine::Time;
 
 void UIPausePopup::Awake() {
     level = engine::Ref<Level>(Level::Instance());
-    AnimateInRealTime();
 }
 
 void UIPausePopup::Show(std::function<void()> close, engine::Component* panel) {

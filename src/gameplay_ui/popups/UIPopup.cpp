@@ -10,14 +10,14 @@ using namespace engine;
 
 void UIPopup::GrowIn(float seconds) {
     GetTransform().SetLocalScale(Vector3(0));
-    TweenScale(GetTransform(), 1.0f, seconds)->SetIgnoreTimeScale(realTime_);
+    TweenScale(GetTransform(), 1.0f, seconds)->SetIgnoreTimeScale();
 }
 
 void UIPopup::PopIn() {
     GetTransform().SetLocalScale(Vector3(0));
     TweenScale(GetTransform(), 1.0f, POP_SECONDS)
         ->SetEase(Ease::OutElastic, POP_AMPLITUDE, POP_PERIOD)
-        ->SetIgnoreTimeScale(realTime_);
+        ->SetIgnoreTimeScale();
 }
 
 bool UIPopup::ShrinkAway(float seconds, Ease ease, std::function<void()> then) {
@@ -31,7 +31,7 @@ bool UIPopup::ShrinkAway(float seconds, Ease ease, std::function<void()> then) {
     KillTweensOf(GetTransform());
     TweenScale(GetTransform(), 0.0f, seconds)
         ->SetEase(ease)
-        ->SetIgnoreTimeScale(realTime_)
+        ->SetIgnoreTimeScale()
         ->OnComplete(std::move(then));
     return true;
 }

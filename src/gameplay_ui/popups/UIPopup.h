@@ -8,7 +8,8 @@
 namespace Bowsiege {
 
 // What every popup shares: it pops in by scale when shown and tells its opener
-// through a callback once it has shrunk away. Closing happens once, however
+// through a callback once it has shrunk away, both in real time, so that an
+// explosion's slow motion (or a pause) does not hold the popup back. Closing happens once, however
 // often its buttons (or back) are pressed while it shrinks.
 class UIPopup : public engine::Behaviour {
 public:
@@ -28,12 +29,8 @@ protected:
     void PopIn();
     // To scale 0, then `then`; false (and nothing done) when already closing.
     bool ShrinkAway(float seconds, engine::Ease ease, std::function<void()> then);
-    // The entrance and exit in real time, for a popup shown while the battle's time stands still.
-    void AnimateInRealTime() { realTime_ = true; }
-
 private:
     bool closing_ = false;
-    bool realTime_ = false;
 };
 
 }  // namespace Bowsiege

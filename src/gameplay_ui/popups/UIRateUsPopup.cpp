@@ -29,6 +29,7 @@ void UIRateUsPopup::Show(std::function<void()> close) {
                                     STAR_PUNCH_SECONDS, 1, 1));
     }
     entrance->SetTarget(&GetTransform());
+    entrance->SetIgnoreTimeScale();
     for (size_t i = 0; i < starButtons.size(); ++i)
         if (starButtons[i]) {
             starButtons[i]->onClick.RemoveAllListeners();

@@ -38,7 +38,8 @@ protected:
                    },
                    PULL_TO, PULL_SECONDS)
                    ->SetEase(Ease::InOutSine)
-                   ->SetLoops(-1, LoopType::Restart);
+                   ->SetLoops(-1, LoopType::Restart)
+                   ->SetIgnoreTimeScale();
     }
     void OnDisable() override {
         if (pull)

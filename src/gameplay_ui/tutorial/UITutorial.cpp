@@ -114,7 +114,8 @@ Routine UITutorial::AbilityStep() {
         abilityTutorial->Owner().SetActive(true);
         hint.SetLocalScale(Vector3(0));
         TweenScale(hint, 1.0f, HINT_POP_SECONDS)
-            ->SetEase(Ease::OutElastic, HINT_POP_AMPLITUDE, HINT_POP_PERIOD);
+            ->SetEase(Ease::OutElastic, HINT_POP_AMPLITUDE, HINT_POP_PERIOD)
+            ->SetIgnoreTimeScale();
     }
     co_await WaitSeconds(HINT_POP_SECONDS);
     while (!abilityUsed) {
@@ -131,7 +132,9 @@ void UITutorial::FinishAbilityStep() {
     if (playerController && level && level->GetAIController())
         playerController->ShowCorrectTrajectoryToPoint(level->GetAIController()->CastlePoint());
     if (abilityTutorial)
-        TweenScale(abilityTutorial->GetTransform(), 0.0f, HINT_HIDE_SECONDS)->SetEase(Ease::InQuad);
+        TweenScale(abilityTutorial->GetTransform(), 0.0f, HINT_HIDE_SECONDS)
+            ->SetEase(Ease::InQuad)
+            ->SetIgnoreTimeScale();
     if (touchPanel)
         touchPanel->SetActive(true);
     abilityTutorialPassed = true;

@@ -269,3 +269,16 @@ TEST_F(FrameBuilding, EachMaterialSlotDrawsItsOwnSubmeshAndTransparentOnesSortWi
     EXPECT_EQ(Pass().transparent[0].submesh, 1);
     EXPECT_EQ(Pass().transparent[0].material, cloth.get());
 }
+
+TEST_F(FrameBuilding, AHeadlessGameBuildsNoFrameUntilItIsWatchedAgain) {
+    Box({0, 0, 5});
+    rs.SetHeadless(true);
+    EXPECT_FALSE(rs.BuildsFrames());
+    Frames(3);
+    EXPECT_EQ(rs.PresentedFrames(), 0);
+    EXPECT_TRUE(rs.LastFrame().passes.empty());
+    rs.SetHeadless(false);
+    Frames(1);
+    EXPECT_EQ(rs.PresentedFrames(), 1);
+    EXPECT_EQ(rs.LastFrameStats().meshInstances, 1);
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "autoplay/LevelReport.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/TempFolder.h"
 #include "support/StartedGame.h"
 
@@ -131,4 +132,27 @@ TEST(AutoplayGame, FiveSeededLevelsFromAFreshInstallWinAndStoreTheProgressTheSam
     // The coins of the last line are the stored coins.
     EXPECT_NE(lines[4].find("coins " + stored["G_PlayerMoney"] + "  "), std::string::npos)
         << lines[4];
+}
+
+// A returning player past the rate-us play time: the menu opens with the rate-us
+// question over it, and the built-in player closes it and still plays the level.
+TEST(AutoplayGame, ClosesTheRateUsQuestionTheMenuOpensWithAndPlaysOn) {
+    TempFolder folder;
+    fs::create_directory(folder / "data");
+    fs::create_directory(folder / "outputs");
+    {
+        engine::PreferencesStore store(folder / "data" / "prefs.db");
+        store.SetInt("M_GDPR_Consent", 1);
+        store.SetInt("G_StartMoneyGiven", 1);
+        store.SetFloat("G_SavedGameTime", 1000);
+        store.SetInt("G_LastGameWin", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    AutoplayGame game(1, 3, folder / "data", folder / "outputs");
+    AutoplayRun run = game.Wait();
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[0].find("timeout"), std::string::npos) << lines[0];
+    EXPECT_EQ(StoredValues(folder / "data" / "prefs.db")["G_RateUsShowCount"], "1");
 }

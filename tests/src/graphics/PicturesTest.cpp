@@ -60,6 +60,7 @@ TEST(Pictures, HasEveryNameThatContentRefersTo) {
                              "chest",
                              "video",
                              "settings",
+                             "aim_dot",
                              "panel",
                              "button",
                              "rounded",

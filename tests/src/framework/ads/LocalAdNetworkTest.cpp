@@ -7,6 +7,8 @@
 #include "AdsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiLook.h"
 #include "framework/ads/RewardedVideoOverlay.h"
 
 using namespace Vantrel;
@@ -271,6 +273,31 @@ TEST_F(NetworkNotices, TheOverlayShowsTheCountdownAndWorksTheButtons) {
     EXPECT_EQ(notices.back(), "hidden");
     EXPECT_FALSE(gone) << "the overlay goes with the video";
     EXPECT_EQ(network.Video(), nullptr);
+}
+
+// Grey is the look of a disabled button: the close button shows the red face of every close
+// button of the game, and it still ends the video early without the reward.
+TEST_F(NetworkNotices, TheOverlaysCloseButtonIsRedAndClosingEarlyForfeitsTheReward) {
+    LoadOne();
+    network.ShowRewardedAd(UNIT);
+    Frames(1);
+    auto* overlay = network.Overlay()->GetComponent<RewardedVideoOverlay>();
+    engine::Button* close = overlay->CloseButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->IsInteractable());
+    engine::Transform* face = close->GetTransform().Find("Face");
+    ASSERT_NE(face, nullptr);
+    const auto* faceImage = face->Owner().GetComponent<engine::Image>();
+    ASSERT_NE(faceImage, nullptr);
+    EXPECT_EQ(faceImage->Color(), engine::UiLook::CloseRed());
+    EXPECT_NE(faceImage->Color(), engine::UiLook::Grey());
+    EXPECT_EQ(close->Owner().GetComponent<engine::Image>()->Color(), engine::UiLook::Outline())
+        << "the dark ring";
+
+    Seconds(2);
+    close->Press();
+    Seconds(5);
+    EXPECT_EQ(notices, (std::vector<std::string>{"displayed", "revenue", "hidden"}));
 }
 
 TEST_F(NetworkNotices, TheOverlayTellsTheRewardOnTheEndCard) {

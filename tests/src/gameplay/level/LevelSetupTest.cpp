@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gameplay/battle/Trajectory.h"
+#include "gameplay/side/PlayerController.h"
 #include "engine/tween/Tween.h"
 #include "framework/AnalyticsService.h"
 #include "gameplay/building/BrickCutter.h"
@@ -91,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct EnemyCastleCase {
     int index;
     const char* castle;
+    // What the level events report as "level_name".
+    const char* levelName;
 };
 
 class LevelEnemyCastleTest : public BattleSceneTest,
@@ -104,15 +108,20 @@ TEST_P(LevelEnemyCastleTest, TheEnemyCastleCountsEarlierLevelsOfTheSameFeature) 
     Level& level = LoadBattle(c.index);
     ASSERT_NE(level.EnemyCastleObject(), nullptr);
     EXPECT_EQ(level.EnemyCastleObject()->Name(), std::string(c.castle) + "(Clone)");
+    ASSERT_NE(level.Pack(), nullptr);
+    EXPECT_EQ(level.Pack()->GetLevelName(level.LevelInPack()), c.levelName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, LevelEnemyCastleTest,
-    ::testing::Values(EnemyCastleCase{0, "enemyPalisade"}, EnemyCastleCase{3, "enemyKeep"},
-                      EnemyCastleCase{9, "bossBastion"}, EnemyCastleCase{2, "goldTreasury"},
-                      EnemyCastleCase{5, "drakaLair"},
+    ::testing::Values(EnemyCastleCase{0, "Palisade_Enemy", "palisade"},
+                      EnemyCastleCase{3, "Keep_Enemy", "keep"},
+                      EnemyCastleCase{9, "BossBastion_Enemy", "bossbastion"},
+                      EnemyCastleCase{2, "GoldTreasury_Enemy", "goldtreasury"},
+                      EnemyCastleCase{5, "DrakaLair_Enemy", "drakalair"},
                       // The second loop: 18 Default levels came before.
-                      EnemyCastleCase{33, "enemyPalisade"}, EnemyCastleCase{52, "enemyArsenal"}),
+                      EnemyCastleCase{33, "Palisade_Enemy", "palisade"},
+                      EnemyCastleCase{52, "Arsenal_Enemy", "arsenal"}),
     [](const auto& info) { return "Level" + std::to_string(info.param.index); });
 
 TEST_F(LevelSetupTest, TheEnemyCastlesFlagsWearThePacksColour) {
@@ -408,3 +417,33 @@ TEST_F(LevelSetupTest, ReloadingTheBattleTwentyTimesLeavesNothingBehind) {
 }
 
 }  // namespace
+
+// The sky runs from #8FD3FF to a near-white #E6F6FF at the horizon, the ground is grass
+// #7BC86C over earth #A9784F: a dot must hold a dark part against the pale sky and a light
+// part against the ground, and be big enough to see with the camera drawn back.
+TEST_F(LevelSetupTest, TheAimingPreviewsDotsStandOutAgainstSkyAndGround) {
+    Level& level = LoadBattle(1);
+    PlayerController& player = *level.GetPlayerController();
+    for (const Trajectory* row : {player.trajectory.Get(), player.ghostTrajectory.Get(),
+                                  player.correctTrajectory.Get()}) {
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->spritePrefab.Get(), nullptr);
+        const engine::Sprite* sprite = row->spritePrefab->GetSprite();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_GE(sprite->Size().x / 100 * row->spriteScale, 1.0f) << "world units across";
+        const std::vector<uint8_t>& rgba = sprite->GetTexture()->Pixels();
+        int dark = 0, light = 0, opaque = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            if (rgba[i + 3] < 230)
+                continue;
+            ++opaque;
+            const float luminance =
+                (0.2126f * rgba[i] + 0.7152f * rgba[i + 1] + 0.0722f * rgba[i + 2]) / 255;
+            dark += luminance < 0.25f;
+            light += luminance > 0.9f;
+        }
+        ASSERT_GT(opaque, 0);
+        EXPECT_GT(float(dark) / float(opaque), 0.2f) << "a dark ring for the sky";
+        EXPECT_GT(float(light) / float(opaque), 0.2f) << "a light core for the ground";
+    }
+}

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/platform/TempFolder.h"
 #include "framework/PlayerInfo.h"
 #include "framework/ads/AdvertisementManager.h"
@@ -341,4 +342,64 @@ TEST_F(BattlePopups, TheSettingsPopupMakesRoomForOneConsentPopupOrClosesByItself
     Seconds(0.6);
     EXPECT_THAT(closedByItself, ElementsAre(false, true));
     EXPECT_EQ(requests, 1);
+}
+
+// An explosion's slow motion sets the time scale to 0.02: a popup opened or closed then still
+// takes its own fraction of a second, not fifty times as long.
+TEST_F(BattlePopups, EveryPopupOpensAndClosesInRealTimeDuringSlowMotion) {
+    StartAds();
+    struct Case {
+        const char* name;
+        std::function<UIPopup&()> open;
+        const char* closeButton;
+    };
+    const Case cases[] = {
+        {"chest",
+         [this]() -> UIPopup& {
+             UIChestPopup& p = Open(PopupTemplates::Of(world).chest);
+             p.Show([this] { ++closes; });
+             return p;
+         },
+         "Claim"},
+        {"bomb offer",
+         [this]() -> UIPopup& {
+             UIBombPopup& p = Open(PopupTemplates::Of(world).bomb);
+             p.Show([this] { ++closes; }, [] {});
+             return p;
+         },
+         "Close"},
+        {"rate us",
+         [this]() -> UIPopup& {
+             UIRateUsPopup& p = Open(PopupTemplates::Of(world).rateUs);
+             p.Show([this] { ++closes; });
+             return p;
+         },
+         "Close"},
+        {"consent",
+         [this]() -> UIPopup& {
+             UIGDPRPopup& p = Open(PopupTemplates::Of(world).gdpr);
+             p.Show([this] { ++closes; });
+             return p;
+         },
+         "Accept"},
+        {"settings",
+         [this]() -> UIPopup& {
+             UISettingsPopup& p = Open(PopupTemplates::Of(world).settings);
+             p.Show([this](bool) { ++closes; });
+             return p;
+         },
+         "Close"},
+    };
+    engine::Time::SetTimeScale(0.02f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closes = 0;
+        UIPopup& popup = c.open();
+        Seconds(0.6);
+        EXPECT_FLOAT_EQ(popup.GetTransform().LocalScale().x, 1) << "open after 0.6 real seconds";
+        Press(ButtonNamed(popup, c.closeButton));
+        Seconds(0.6);
+        EXPECT_EQ(closes, 1) << "closed after 0.6 real seconds";
+    }
+    engine::Time::SetTimeScale(1);
 }
