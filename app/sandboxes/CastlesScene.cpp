@@ -198,6 +198,7 @@ constexpr float PICK_INTERVAL = 0.2f;
 constexpr float PICK_RADIUS = 2.5f;
 constexpr float PICK_DAMAGE = 999;
 // Far enough that the haze keeps to the distance, off the ground in front.
+constexpr float HAZE_START_PER_DISTANCE = 1.5f;
 constexpr float HAZE_DEPTH_PER_DISTANCE = 4;
 
 // Blows the castle open part by part and knocks out pieces near its middle in between.
@@ -280,6 +281,7 @@ void BuildDemolishScene(Scene&) {
     demolition.pickAt = foot + Vector3(0, 1.5f, 0);
     const float distance = FramingDistance(20, 16);
     AddCamera(world, foot + Vector3(0, 3, 0), distance, 10);
+    lighting.fogStart = distance * HAZE_START_PER_DISTANCE;
     lighting.fogDepth = distance * HAZE_DEPTH_PER_DISTANCE;
 }
 

@@ -41,7 +41,7 @@ constexpr float HOLD_DRAG = 1.0f;
 // After a volley is shot, the time before the other side's bowmen fall: its arrows are on the way.
 constexpr float BEFORE_FALL = 1.0f;
 // Game time from the shot to the moment `game_volley` holds: the arrows high on their way.
-constexpr float VOLLEY_HELD_AFTER = 0.5f;
+constexpr float VOLLEY_HELD_AFTER = 0.12f;
 
 enum class GameMode { Aim, Volley, Win, Lose };
 

@@ -410,8 +410,9 @@ struct GlBackend::Impl {
             glUniform4fv(lit["uRimColor"], 1, &rim.x);
             Vector4 fog = Param(b.material, f.globals, "_FogColor", Vector4(0));
             glUniform4fv(lit["uFogColor"], 1, &fog.x);
-            glUniform3f(lit["uFog"], Param(b.material, f.globals, "_FogHeight", Vector4(0)).x,
+            glUniform4f(lit["uFog"], Param(b.material, f.globals, "_FogHeight", Vector4(0)).x,
                         Param(b.material, f.globals, "_FogGradation", Vector4(1)).x,
+                        Param(b.material, f.globals, "_FogStart", Vector4(0)).x,
                         Param(b.material, f.globals, "_FogDepth", Vector4(100)).x);
         }
         glBindVertexArray(g.vao);

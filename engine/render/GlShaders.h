@@ -36,8 +36,9 @@ void main() {
 
 // The game's stylised look: the sunlit side takes the sun's colour, the side
 // turned away takes the shadow tint instead of going grey; a thin rim of the
-// environment colour outlines shapes; height fog melts low, far ground into
-// the fog colour.
+// environment colour (its alpha the strength) outlines shapes; height fog melts
+// low ground into the fog colour, from its start distance on, fully at its depth,
+// so that the ground in front keeps its own colours.
 inline constexpr const char* LIT_FRAGMENT = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -47,7 +48,7 @@ uniform vec4 uMainColor;
 uniform vec4 uShadowColor;
 uniform vec4 uRimColor;
 uniform vec4 uFogColor;
-uniform vec3 uFog;  // height, gradation, depth
+uniform vec4 uFog;  // height, gradation, start, depth
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform int uPointCount;
@@ -68,9 +69,9 @@ void main() {
     }
     vec3 view = normalize(uCameraPosition - vWorld);
     float rim = pow(1.0 - clamp(dot(n, view), 0.0, 1.0), 4.0);
-    vec3 color = base * light + uRimColor.rgb * rim;
+    vec3 color = base * light + uRimColor.rgb * uRimColor.a * rim;
     float height = clamp((uFog.x - vWorld.y) / max(uFog.y, 1e-3), 0.0, 1.0);
-    float depth = clamp(distance(uCameraPosition, vWorld) / max(uFog.z, 1e-3), 0.0, 1.0);
+    float depth = clamp((distance(uCameraPosition, vWorld) - uFog.z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);
     color = mix(color, uFogColor.rgb, height * depth * uFogColor.a);
     outColor = vec4(ToGamma(color), 1.0);
 }

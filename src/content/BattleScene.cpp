@@ -252,7 +252,7 @@ void BuildBattleScene(Scene&, const BattleSceneOptions& options) {
     world.System<PhysicsWorld>();
     BattleAssets& assets = BattleAssets::Of(world);
 
-    AddDaylight(world).fogDepth = assets.desc.camera.hazeDepth;
+    AddDaylight(world, assets.desc.daylight);
     CameraController& camera = AddCameraRig(world, assets.desc.camera);
     assets.ground.AddGround(world);
     PlayerController& player = AddPlayerSide(world, assets);

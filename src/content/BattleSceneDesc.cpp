@@ -20,7 +20,6 @@ BattleCameraDesc ReadCamera(engine::ContentObject& f) {
     c.farZoom = farZoom.Number({1, 1000}, c.farZoom);
     if (farZoom.Present() && c.farZoom < c.closeZoom)
         farZoom.Error("expected a distance at least closeZoom");
-    c.hazeDepth = f.Optional("hazeDepth").Number({1, 10000}, c.hazeDepth);
     c.gameplay = f.Required("gameplay").Record(ReadPose);
     c.menu = f.Required("menu").Record(ReadPose);
     return c;
@@ -57,6 +56,33 @@ PlayerSideDesc ReadPlayerSide(engine::ContentObject& f) {
     return p;
 }
 
+DaylightLook ReadDaylight(engine::ContentObject& f) {
+    DaylightLook d;
+    auto sun = f.Optional("sunDirection");
+    d.sunDirection = sun.Vec3(d.sunDirection);
+    if (sun.Present() && glm::length(d.sunDirection) < 1e-3f)
+        sun.Error("expected a direction, not zero");
+    d.sunIntensity = f.Optional("sunIntensity").Number({0, 10}, d.sunIntensity);
+    d.shadowColor = f.Optional("shadowColor").Colour(d.shadowColor);
+    d.rimColor = f.Optional("rimColor").Colour(d.rimColor);
+    d.rimStrength = f.Optional("rimStrength").Number({0, 1}, d.rimStrength);
+    d.hazeColor = f.Optional("hazeColor").Colour(d.hazeColor);
+    d.hazeStrength = f.Optional("hazeStrength").Number({0, 1}, d.hazeStrength);
+    d.hazeHeight = f.Optional("hazeHeight").Number({-1000, 1000}, d.hazeHeight);
+    d.hazeGradation = f.Optional("hazeGradation").Number({0.01, 1000}, d.hazeGradation);
+    auto start = f.Optional("hazeStart");
+    d.hazeStart = start.Number({0, 10000}, d.hazeStart);
+    auto depth = f.Optional("hazeDepth");
+    d.hazeDepth = depth.Number({1, 10000}, d.hazeDepth);
+    if (d.hazeDepth <= d.hazeStart) {
+        if (depth.Present())
+            depth.Error("expected a distance beyond hazeStart");
+        else
+            start.Error("expected a distance nearer than hazeDepth");
+    }
+    return d;
+}
+
 }  // namespace
 
 BattleSceneDesc ReadBattleScene(engine::ContentObject& f) {
@@ -65,6 +91,7 @@ BattleSceneDesc ReadBattleScene(engine::ContentObject& f) {
     b.chest = f.Required("chest").Record(ReadChest);
     b.levelUpEffect = f.Optional("levelUpEffect").Record(ReadLevelUpEffect);
     b.player = f.Optional("player").Record(ReadPlayerSide);
+    b.daylight = f.Optional("daylight").Record(ReadDaylight);
     return b;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
+#include "graphics/Daylight.h"
 
 namespace Bowsiege {
 
@@ -19,9 +20,6 @@ struct BattleCameraDesc {
     float farClip = 600;
     float closeZoom = 55;
     float farZoom = 75;
-    // Distance from the camera at which the low haze reaches its full strength; the
-    // battle camera stands 55 to 170 away, so a short one would grey out the whole ground.
-    float hazeDepth = 300;
     CameraPoseDesc gameplay;
     CameraPoseDesc menu;
 };
@@ -57,15 +55,21 @@ struct BattleSceneDesc {
     ChestDesc chest;
     LevelUpEffectDesc levelUpEffect;
     PlayerSideDesc player;
+    // The battle camera stands 55 to 170 away: the haze must start beyond that,
+    // or it greys out the ground in front.
+    DaylightLook daylight;
 };
 
 inline constexpr const char* BATTLE_SCENE_FILE = "battle.json";
 
-// {"camera": {"fieldOfView", "farClip", "closeZoom", "farZoom", "hazeDepth",
+// {"camera": {"fieldOfView", "farClip", "closeZoom", "farZoom",
 //             "gameplay": {"offset": [x, y, z], "rotation": [x, y, z]}, "menu": {...}},
 //  "chest": {"size": [x, y, z], "height", "health", "body": "#RRGGBB", "bands": "#RRGGBB"},
 //  "levelUpEffect": {"color": "#RRGGBB", "count", "size", "speed", "lifetime"},
-//  "player": {"maxPower"}}
+//  "player": {"maxPower"},
+//  "daylight": {"sunDirection": [x, y, z], "sunIntensity", "shadowColor": "#RRGGBB",
+//               "rimColor": "#RRGGBB", "rimStrength", "hazeColor": "#RRGGBB", "hazeStrength",
+//               "hazeHeight", "hazeGradation", "hazeStart", "hazeDepth"}}
 BattleSceneDesc ReadBattleScene(engine::ContentObject& fields);
 
 }  // namespace Bowsiege

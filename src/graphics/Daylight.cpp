@@ -1,7 +1,6 @@
 #include "graphics/Daylight.h"
 
 #include "engine/core/World.h"
-#include "engine/render/Color.h"
 #include "engine/render/Light.h"
 #include "graphics/SceneLighting.h"
 
@@ -9,18 +8,19 @@ namespace Bowsiege {
 
 using namespace engine;
 
-SceneLighting& AddDaylight(World& world) {
+SceneLighting& AddDaylight(World& world, const DaylightLook& look) {
     auto& lighting = world.CreateObject("Scene Lighting").AddComponent<SceneLighting>();
-    lighting.shadowColor = colors::Hex("#6F7FB8");
-    lighting.environmentColor = colors::Hex("#FFF3D6", 0.35f);
-    lighting.fogColor = colors::Hex("#E6F6FF", 0.8f);
-    lighting.fogHeight = 0.4f;
-    lighting.fogGradation = 1.5f;
-    lighting.fogDepth = 30;
+    lighting.shadowColor = look.shadowColor;
+    lighting.environmentColor = Color(Vector3(look.rimColor), look.rimStrength);
+    lighting.fogColor = Color(Vector3(look.hazeColor), look.hazeStrength);
+    lighting.fogHeight = look.hazeHeight;
+    lighting.fogGradation = look.hazeGradation;
+    lighting.fogStart = look.hazeStart;
+    lighting.fogDepth = look.hazeDepth;
 
     SceneObject& sun = world.CreateObject("Sun");
-    sun.GetTransform().SetRotation(math::LookRotation(Vector3(0.8f, -1.1f, 0.9f)));
-    sun.AddComponent<Light>().SetIntensity(1.1f);
+    sun.GetTransform().SetRotation(math::LookRotation(glm::normalize(look.sunDirection)));
+    sun.AddComponent<Light>().SetIntensity(look.sunIntensity);
     return lighting;
 }
 

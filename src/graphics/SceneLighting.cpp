@@ -13,6 +13,7 @@ void SceneLighting::Apply() const {
     engine::Shader::SetGlobalColor("_FogColor", fogColor);
     engine::Shader::SetGlobalFloat("_FogHeight", fogHeight);
     engine::Shader::SetGlobalFloat("_FogGradation", fogGradation);
+    engine::Shader::SetGlobalFloat("_FogStart", fogStart);
     engine::Shader::SetGlobalFloat("_FogDepth", fogDepth);
 }
 

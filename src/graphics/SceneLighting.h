@@ -7,7 +7,7 @@ namespace Bowsiege {
 
 // Pushes the scene's look to the shaders every frame, so that it can be tuned
 // and animated while the scene runs: the shadow tint, the rim (environment)
-// colour and the height fog.
+// colour and the height fog. The environment and fog colours' alphas are their strengths.
 class SceneLighting final : public engine::Cloneable<SceneLighting> {
 public:
     engine::Color shadowColor{0, 0, 0, 0};
@@ -15,6 +15,8 @@ public:
     engine::Color fogColor{0, 0, 0, 0};
     float fogHeight = 0;
     float fogGradation = 0;
+    // Distances from the camera: no fog nearer than the start, full fog from the depth on.
+    float fogStart = 0;
     float fogDepth = 0;
 
     // Sets the global shader parameters from the fields now.

@@ -24,6 +24,7 @@ protected:
         lighting.fogColor = {0.9f, 0.96f, 1, 1};
         lighting.fogHeight = 3;
         lighting.fogGradation = 8;
+        lighting.fogStart = 30;
         lighting.fogDepth = 120;
     }
 };
@@ -35,6 +36,7 @@ TEST_F(SceneLightingGlobals, EveryValueReachesItsGlobalEachFrame) {
     EXPECT_EQ(Shader::GetGlobalColor("_FogColor"), lighting.fogColor);
     EXPECT_EQ(Shader::GetGlobalFloat("_FogHeight"), 3);
     EXPECT_EQ(Shader::GetGlobalFloat("_FogGradation"), 8);
+    EXPECT_EQ(Shader::GetGlobalFloat("_FogStart"), 30);
     EXPECT_EQ(Shader::GetGlobalFloat("_FogDepth"), 120);
 }
 
