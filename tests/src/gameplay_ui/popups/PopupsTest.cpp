@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -36,6 +38,51 @@ protected:
     template <class T>
     T& Open(const Ref<T>& prefab) {
         return engine::Instantiate(*prefab, &canvas->GetTransform());
+    }
+    struct PopupCase {
+        const char* name;
+        std::function<UIPopup&()> open;
+        const char* closeButton;
+    };
+    // Every popup kind opened as the screen controller opens it, with the button that answers it.
+    std::vector<PopupCase> PopupCases() {
+        return {
+            {"chest",
+             [this]() -> UIPopup& {
+                 UIChestPopup& p = Open(PopupTemplates::Of(world).chest);
+                 p.Show([this] { ++closes; });
+                 return p;
+             },
+             "Claim"},
+            {"bomb offer",
+             [this]() -> UIPopup& {
+                 UIBombPopup& p = Open(PopupTemplates::Of(world).bomb);
+                 p.Show([this] { ++closes; }, [] {});
+                 return p;
+             },
+             "Close"},
+            {"rate us",
+             [this]() -> UIPopup& {
+                 UIRateUsPopup& p = Open(PopupTemplates::Of(world).rateUs);
+                 p.Show([this] { ++closes; });
+                 return p;
+             },
+             "Close"},
+            {"consent",
+             [this]() -> UIPopup& {
+                 UIGDPRPopup& p = Open(PopupTemplates::Of(world).gdpr);
+                 p.Show([this] { ++closes; });
+                 return p;
+             },
+             "Accept"},
+            {"settings",
+             [this]() -> UIPopup& {
+                 UISettingsPopup& p = Open(PopupTemplates::Of(world).settings);
+                 p.Show([this](bool) { ++closes; });
+                 return p;
+             },
+             "Close"},
+        };
     }
     // The shipped ad network with a video loaded; videos last a second.
     Vantrel::LocalAdNetwork& StartAds() {
@@ -84,28 +131,10 @@ TEST_F(BattlePopups, TheChestPopupHoldsTheTurnsAndItsClaimAddsOneBombMadeDurable
 }
 
 TEST_F(BattlePopups, ThePopupsThatOfferBombsHoldTheTurnsUntilTheyAreRemoved) {
-    struct Case {
-        const char* name;
-        std::function<UIPopup&()> open;
-        const char* closeButton;
-    };
-    const Case cases[] = {
-        {"chest",
-         [this]() -> UIPopup& {
-             UIChestPopup& p = Open(PopupTemplates::Of(world).chest);
-             p.Show([this] { ++closes; });
-             return p;
-         },
-         "Claim"},
-        {"bomb offer",
-         [this]() -> UIPopup& {
-             UIBombPopup& p = Open(PopupTemplates::Of(world).bomb);
-             p.Show([this] { ++closes; }, [] {});
-             return p;
-         },
-         "Close"},
-    };
-    for (const Case& c : cases) {
+    // The chest and the bomb offer.
+    std::vector<PopupCase> cases = PopupCases();
+    cases.resize(2);
+    for (const PopupCase& c : cases) {
         SCOPED_TRACE(c.name);
         closes = 0;
         UIPopup& popup = c.open();
@@ -348,50 +377,8 @@ TEST_F(BattlePopups, TheSettingsPopupMakesRoomForOneConsentPopupOrClosesByItself
 // takes its own fraction of a second, not fifty times as long.
 TEST_F(BattlePopups, EveryPopupOpensAndClosesInRealTimeDuringSlowMotion) {
     StartAds();
-    struct Case {
-        const char* name;
-        std::function<UIPopup&()> open;
-        const char* closeButton;
-    };
-    const Case cases[] = {
-        {"chest",
-         [this]() -> UIPopup& {
-             UIChestPopup& p = Open(PopupTemplates::Of(world).chest);
-             p.Show([this] { ++closes; });
-             return p;
-         },
-         "Claim"},
-        {"bomb offer",
-         [this]() -> UIPopup& {
-             UIBombPopup& p = Open(PopupTemplates::Of(world).bomb);
-             p.Show([this] { ++closes; }, [] {});
-             return p;
-         },
-         "Close"},
-        {"rate us",
-         [this]() -> UIPopup& {
-             UIRateUsPopup& p = Open(PopupTemplates::Of(world).rateUs);
-             p.Show([this] { ++closes; });
-             return p;
-         },
-         "Close"},
-        {"consent",
-         [this]() -> UIPopup& {
-             UIGDPRPopup& p = Open(PopupTemplates::Of(world).gdpr);
-             p.Show([this] { ++closes; });
-             return p;
-         },
-         "Accept"},
-        {"settings",
-         [this]() -> UIPopup& {
-             UISettingsPopup& p = Open(PopupTemplates::Of(world).settings);
-             p.Show([this](bool) { ++closes; });
-             return p;
-         },
-         "Close"},
-    };
     engine::Time::SetTimeScale(0.02f);
-    for (const Case& c : cases) {
+    for (const PopupCase& c : PopupCases()) {
         SCOPED_TRACE(c.name);
         closes = 0;
         UIPopup& popup = c.open();
