@@ -26,6 +26,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "framework/StoredKeys.h"
 #include "gameplay/battle/BattleRandom.h"
@@ -88,8 +89,11 @@ void InstallContent(const std::filesystem::path& folder) {
         std::fprintf(stderr, "the content in %s did not load\n", folder.string().c_str());
 }
 
-// The game's content as authored.
-void InstallGameContent() { InstallContent(BOWSIEGE_CONTENT_DIR); }
+// The game's content and settings as shipped: the ad network starts as in the game.
+void InstallGameContent() {
+    InstallContent(BOWSIEGE_CONTENT_DIR);
+    Settings::Install(Settings::Load(std::filesystem::path(BOWSIEGE_CONTENT_DIR) / "settings.json"));
+}
 
 // The game's content with every castle's masonry laid in finer bricks: twice the
 // columns and rows of half the width and height. The castles keep their shapes,
