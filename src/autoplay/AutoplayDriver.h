@@ -88,7 +88,7 @@ private:
     engine::Routine TapTarget();
     // Picks the open popup's claim or close button as the next tap target.
     bool AnswerPopup();
-    // Taps the active, pressable button of that name when there is one; false if not.
+    // Picks the active, pressable button of that name as the next tap target; false if there is none.
     bool TapButton(const std::string& name);
     // A battle scene's level that has not been played yet, or null.
     Level* NewLevel() const;

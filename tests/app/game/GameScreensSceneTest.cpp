@@ -22,7 +22,7 @@
 #include "gameplay_ui/UILoseScreen.h"
 #include "gameplay_ui/UIWinScreen.h"
 #include "gameplay_ui/hud/UITrajectoryWidget.h"
-#include "support/HeadlessWorld.h"
+#include "support/SandboxWorld.h"
 
 namespace {
 
@@ -30,34 +30,21 @@ using namespace engine;
 using namespace Bowsiege;
 
 // The game_* sandboxes on the null renderer, with the player's own store installed around them.
-class GameScreensSceneTest : public testing_support::HeadlessWorld {
+class GameScreensSceneTest : public testing_support::SandboxWorld {
 protected:
-    PreferencesStore playerStore;
-    PreferencesStore* previous = nullptr;
     Settings previousSettings;
 
     void SetUp() override {
-        previous = Preferences::Install(&playerStore);
         // The shipped settings with no key from the environment: the local ad network starts.
         previousSettings = Settings::Current();
         Settings::Install(Settings::Load(
             BOWSIEGE_SOURCE_DIR "/content/settings.json",
             [](std::string_view) -> std::optional<std::string> { return std::nullopt; }));
-        GameContent::Install(
-            GameContent::Load(std::filesystem::path(BOWSIEGE_SOURCE_DIR) / "content"));
-        world.System<RenderSystem>().SetScreenSize(540, 960);
-        world.System<InputSystem>().SetScreenSize(540, 960);
+        SandboxWorld::SetUp();
     }
     void TearDown() override {
-        Preferences::Install(previous);
+        SandboxWorld::TearDown();
         Settings::Install(previousSettings);
-        GameContent::Install(ContentSet());
-    }
-    void Open(const char* name) {
-        const bowsiege::Sandbox* sandbox = bowsiege::Sandboxes::Find(name);
-        ASSERT_NE(sandbox, nullptr) << name;
-        world.RegisterScene(0, name, sandbox->build);
-        world.LoadSceneNow(0);
     }
     UIScreen* ActiveScreen() {
         UIController* controller = UIController::Instance();

@@ -11,37 +11,15 @@
 #include "framework/StoredKeys.h"
 #include "gameplay/level/Level.h"
 #include "gameplay_ui/hud/HudViews.h"
-#include "support/HeadlessWorld.h"
+#include "support/SandboxWorld.h"
 
 namespace {
 
 using namespace engine;
 using namespace Bowsiege;
 
-// The hud sandboxes on the null renderer, with the player's own store installed around them.
-class HudSceneTest : public testing_support::HeadlessWorld {
-protected:
-    PreferencesStore playerStore;
-    PreferencesStore* previous = nullptr;
-
-    void SetUp() override {
-        previous = Preferences::Install(&playerStore);
-        GameContent::Install(
-            GameContent::Load(std::filesystem::path(BOWSIEGE_SOURCE_DIR) / "content"));
-        world.System<RenderSystem>().SetScreenSize(540, 960);
-        world.System<InputSystem>().SetScreenSize(540, 960);
-    }
-    void TearDown() override {
-        Preferences::Install(previous);
-        GameContent::Install(ContentSet());
-    }
-    void Open(const char* name) {
-        const bowsiege::Sandbox* sandbox = bowsiege::Sandboxes::Find(name);
-        ASSERT_NE(sandbox, nullptr) << name;
-        world.RegisterScene(0, name, sandbox->build);
-        world.LoadSceneNow(0);
-    }
-};
+// The hud sandboxes, with the player's own store installed around them.
+using HudSceneTest = testing_support::SandboxWorld;
 
 TEST_F(HudSceneTest, TheVolleySandboxShootsThroughTheInputPanelAndKeepsThePlayersProgressApart) {
     Open("hud-volley");
