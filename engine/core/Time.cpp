@@ -54,7 +54,18 @@ float Time::DeltaTime() {
 float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
 float Time::SmoothDeltaTime() { return State().smoothDeltaTime; }
 float Time::FixedDeltaTime() { return State().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { State().fixedDeltaTime = std::max(seconds, 0.0001f); }
+void Time::SetFixedDeltaTime(float seconds) {
+    TimeState& s = State();
+    const float step = std::max(seconds, 0.0001f);
+    // The time not yet stepped stays the same share of a step; the physics clock takes
+    // the difference, so the two clocks stay apart by the accumulator. Kept in game
+    // seconds, a switch into slow motion (a step fifty times shorter) would run up to
+    // fifty steps in its first frame, right at the explosion.
+    const double kept = s.fixedAccumulator * (double(step) / double(s.fixedDeltaTime));
+    s.fixedTime += s.fixedAccumulator - kept;
+    s.fixedAccumulator = kept;
+    s.fixedDeltaTime = step;
+}
 float Time::TimeScale() { return State().timeScale; }
 void Time::SetTimeScale(float scale) { State().timeScale = std::max(scale, 0.0f); }
 double Time::GameTime() {
