@@ -32,6 +32,13 @@ Quaternion AngleAxis(float degrees, const Vector3& axis);
 // The rotation whose forward is `forward` and whose up is as close to `up` as possible.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = UP);
 float Angle(const Quaternion& a, const Quaternion& b);
+// Translate × rotate × scale as one matrix, written out: the same numbers as
+// multiplying the three (but for the sign of a zero), at a fraction of the work.
+inline Matrix4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return Matrix4(Vector4(r[0] * scale.x, 0), Vector4(r[1] * scale.y, 0),
+                   Vector4(r[2] * scale.z, 0), Vector4(position, 1));
+}
 
 float Clamp01(float v);
 float Lerp(float a, float b, float t);

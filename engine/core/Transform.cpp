@@ -54,10 +54,15 @@ void Transform::Invalidate() {
         if (!child->dirty_ || !child->hasChanged_) child->Invalidate();
 }
 
+void Transform::StampAncestors() {
+    static uint64_t writes = 0;
+    ++writes;
+    for (Transform* t = parent_; t; t = t->parent_) t->descendantsStamp_ = writes;
+}
+
 const Matrix4& Transform::LocalToWorldMatrix() const {
     if (dirty_) {
-        Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                        glm::scale(Matrix4(1), localScale_);
+        Matrix4 local = math::TRS(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
         // Kept beside the matrix: physics and rendering ask for it many times a frame.
         worldRotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
@@ -97,16 +102,26 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 
 void Transform::SetLocalPosition(const Vector3& position) {
     localPosition_ = position;
+    StampAncestors();
     Invalidate();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
     localRotation_ = glm::normalize(rotation);
+    StampAncestors();
+    Invalidate();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    localPosition_ = position;
+    localRotation_ = glm::normalize(rotation);
+    StampAncestors();
     Invalidate();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
     localScale_ = scale;
+    StampAncestors();
     Invalidate();
 }
 
@@ -237,7 +252,9 @@ void Transform::JoinParent(Transform* parent, bool keepWorldPose, const Vector3&
                            const Quaternion& rotation, const Vector3& scale, Scene* oldScene) {
     // Every object belongs to a scene (templates to the hidden one); unparenting
     // keeps it in its scene, parenting moves it to the parent's.
+    StampAncestors();  // the old ones lose it
     parent_ = parent;
+    StampAncestors();
     Scene* scene = parent ? parent->Owner().GetScene() : oldScene;
     if (parent)
         parent->children_.push_back(this);

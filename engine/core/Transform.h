@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     void SetLocalPosition(const Vector3& position);
     const Quaternion& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& rotation);
+    // Both at once: the children's world matrices are marked stale once.
+    void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     Vector3 LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(math::Euler(degrees)); }
     const Vector3& LocalScale() const { return localScale_; }
@@ -88,11 +91,17 @@ public:
     // Set on every change of this transform or an ancestor; cleared by its user.
     bool HasChanged() const { return hasChanged_; }
     void SetHasChanged(bool changed) { hasChanged_ = changed; }
+    // Changes whenever a transform anywhere below this one gets a new local pose or
+    // parent; its own pose and its ancestors' leave it alone. Physics uses it to skip
+    // re-reading a body's hundreds of pieces while none of them moved relative to it.
+    uint64_t DescendantsStamp() const { return descendantsStamp_; }
 
 private:
     friend class SceneObject;
     friend class World;
     void Invalidate();
+    // A local pose or parent of this transform changed: marks every ancestor's stamp.
+    void StampAncestors();
     std::vector<Transform*>& Siblings() const;
     // Takes this transform out of its parent's children or its scene's roots.
     void LeaveSiblings();
@@ -112,6 +121,7 @@ private:
     mutable Quaternion worldRotation_ = math::Identity();  // fresh with world_
     mutable bool dirty_ = true;
     bool hasChanged_ = true;
+    uint64_t descendantsStamp_ = 0;
     bool leaving_ = false;  // marked while SetParents takes it out of its siblings
 };
 

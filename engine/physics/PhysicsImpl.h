@@ -72,6 +72,7 @@ struct Actor {
     };
     std::vector<Link> links;
     Matrix4 linksBody{0};  // the body's world matrix when the links were last checked
+    uint64_t linksStamp = 0;  // the body's Transform::DescendantsStamp then
     btTransform principal = btTransform::getIdentity();  // body frame in the object frame
     btTransform principalInverse = btTransform::getIdentity();
     Matrix4 synced{0};  // the object's world matrix when last synced
@@ -100,8 +101,7 @@ inline Actor* ActorOf(const btCollisionObject* o) {
 }
 
 inline Matrix4 LocalMatrix(const Transform& t) {
-    return glm::translate(Matrix4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
-           glm::scale(Matrix4(1), t.LocalScale());
+    return math::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
 }
 
 // The product of local matrices from `t` up to (not including) `top`.

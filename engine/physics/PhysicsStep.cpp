@@ -37,6 +37,10 @@ bool PhysicsImpl::LinksMoved(Actor& a) {
     // A castle holds hundreds of pieces below its body: while neither the body nor
     // a piece moved in the world, the piece's chain to the body is the same, and
     // comparing the cached world matrices spares rebuilding every chain each step.
+    // While nothing below the body got a new local pose or parent, no chain changed.
+    const uint64_t stamp = a.transform->DescendantsStamp();
+    if (stamp == a.linksStamp)
+        return false;
     const Matrix4& body = a.transform->LocalToWorldMatrix();
     bool bodyStill = body == a.linksBody;
     for (auto& link : a.links) {
@@ -48,6 +52,7 @@ bool PhysicsImpl::LinksMoved(Actor& a) {
         link.world = world;
     }
     a.linksBody = body;
+    a.linksStamp = stamp;
     return false;
 }
 

@@ -1,3 +1,6 @@
+#include <array>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "support/HeadlessWorld.h"
@@ -89,6 +92,40 @@ TEST_F(Transforms, HasChangedIsSetDownTheTree) {
     child.SetHasChanged(false);
     parent.SetPosition({2, 0, 0});  // the parent is still dirty from before
     EXPECT_TRUE(child.HasChanged());
+}
+
+// The stamp tells a root whether anything below it moved relative to it: writes below
+// and pieces leaving or joining change it; the root's own moves and its parent's do not.
+TEST_F(Transforms, DescendantsStampChangesOnlyForChangesBelow) {
+    Transform& top = Make("top").GetTransform();
+    Transform& root = Make("root", &top).GetTransform();
+    Transform& middle = Make("middle", &root).GetTransform();
+    Transform& leaf = Make("leaf", &middle).GetTransform();
+    Transform& elsewhere = Make("elsewhere").GetTransform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool changesStamp;
+    };
+    const Case cases[] = {
+        {"root moves", [&] { root.SetPosition({1, 0, 0}); }, false},
+        {"top turns", [&] { top.SetLocalRotation(math::Euler({0, 30, 0})); }, false},
+        {"root scales", [&] { root.SetLocalScale(Vector3(2)); }, false},
+        {"leaf moves", [&] { leaf.SetLocalPosition({0, 1, 0}); }, true},
+        {"middle turns", [&] { middle.SetLocalRotation(math::Euler({10, 0, 0})); }, true},
+        {"leaf scales", [&] { leaf.SetLocalScale(Vector3(3)); }, true},
+        {"world pose of the leaf", [&] { leaf.SetPositionAndRotation({4, 0, 0}, math::Identity()); }, true},
+        {"leaf leaves", [&] { leaf.SetParent(&elsewhere); }, true},
+        {"leaf joins", [&] { leaf.SetParent(&middle, false); }, true},
+        {"leaf leaves with others", [&] { Transform::SetParents(std::array{&leaf}, &elsewhere); }, true},
+        {"elsewhere moves", [&] { elsewhere.SetPosition({0, 0, 1}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = root.DescendantsStamp();
+        c.change();
+        EXPECT_EQ(root.DescendantsStamp() != before, c.changesStamp);
+    }
 }
 
 TEST_F(Transforms, ParentingUnderADescendantIsRefused) {

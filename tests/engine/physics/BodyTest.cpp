@@ -425,3 +425,38 @@ TEST_F(Bodies, AFrozenRotationKeepsAStandingFigureUpright) {
         world.DestroyImmediate(body->Owner());
     }
 }
+
+// Pieces are checked for moves relative to their body only when something below the
+// body changed: a move of a middle object, or of a piece, after steps without any,
+// still carries the pieces' shapes along.
+TEST_F(Bodies, PiecesFollowMovesBelowTheBodyAfterStillSteps) {
+    SceneObject& wall = Make("wall");
+    wall.AddComponent<Rigidbody>();
+    SceneObject& middle = Make("middle", &wall.GetTransform());
+    BoxCollider& deep = Box("deep", Vector3(1, 0, 0), Vector3(1), &middle.GetTransform());
+    BoxCollider& near = Box("near", Vector3(-1, 0, 0), Vector3(1), &wall.GetTransform());
+    Steps(3);
+
+    struct Move {
+        Transform* moved;
+        Vector3 to;
+        BoxCollider* piece;
+        Vector3 expected;
+        Vector3 vacated;
+    };
+    const std::array<Move, 2> moves{{
+        {&middle.GetTransform(), Vector3(0, 0, 4), &deep, Vector3(1, 0, 4), Vector3(1, 0, 0)},
+        {&near.GetTransform(), Vector3(-3, 0, 0), &near, Vector3(-3, 0, 0), Vector3(-1, 0, 0)},
+    }};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.piece->Owner().Name());
+        m.moved->SetLocalPosition(m.to);
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(m.expected + Vector3(0, 5, 0), Vector3(0, -1, 0), hit));
+        EXPECT_EQ(hit.collider, m.piece);
+        EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+        EXPECT_FALSE(Physics::Raycast(m.vacated + Vector3(0, 5, 0), Vector3(0, -1, 0), hit));
+        Steps(3);
+    }
+}
