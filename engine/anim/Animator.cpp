@@ -194,8 +194,9 @@ void Animator::Rebind() {
             continue;
         }
         // Every bone is below the animator's object, so it has a parent.
-        rests_.push_back({bone->LocalPosition(), bone->LocalRotation(),
-                          glm::normalize(toCharacter * bone->Parent()->Rotation())});
+        const Quaternion parentInCharacter = glm::normalize(toCharacter * bone->Parent()->Rotation());
+        rests_.push_back({bone->LocalPosition(), bone->LocalRotation(), parentInCharacter,
+                          glm::inverse(parentInCharacter)});
     }
 }
 
@@ -311,10 +312,13 @@ void Animator::WritePose() {
             continue;
         const BoneOffset& offset = pose_[BoneId(i)];
         const Rest& rest = rests_[i];
-        const Quaternion toParent = glm::inverse(rest.parentInCharacter);
-        Quaternion turn = toParent * offset.rotation * rest.parentInCharacter;
-        bone->SetLocalRotation(glm::normalize(turn * rest.rotation));
-        bone->SetLocalPosition(rest.position + toParent * offset.position);
+        const Quaternion turn = rest.characterInParent * offset.rotation * rest.parentInCharacter;
+        const Quaternion rotation = glm::normalize(turn * rest.rotation);
+        const Vector3 position = rest.position + rest.characterInParent * offset.position;
+        // A bone the clips leave where it was keeps its world matrix, and its children theirs.
+        // (The transform stores the rotation normalised once more.)
+        if (glm::normalize(rotation) != bone->LocalRotation() || position != bone->LocalPosition())
+            bone->SetLocalPositionAndRotation(position, rotation);
     }
 }
 

@@ -92,6 +92,7 @@ private:
         // The parent's rest rotation in the character's frame: takes the
         // clips' character-frame offsets into the bone's local frame.
         Quaternion parentInCharacter = math::Identity();
+        Quaternion characterInParent = math::Identity();  // its inverse
     };
     struct LayerState {
         int state = 0;

@@ -238,10 +238,12 @@ void UiSystem::BeginFrame() {
 }
 
 void UiSystem::Render() {
-    UpdateLayout();
     auto* render = world_.FindSystem<RenderSystem>();
+    // Headless nobody sees the interface: the next frame lays it out before its input.
     if (render && !render->BuildsFrames())
-        return;  // headless: nobody sees the interface
+        return;
+    // Laid out again for the picture: the frame's updates may have moved widgets.
+    UpdateLayout();
     BuildDrawData();
     // The renderer draws it over the scene in its Present phase.
     if (render)
