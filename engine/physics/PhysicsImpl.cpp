@@ -100,6 +100,9 @@ PhysicsImpl::PhysicsImpl()
                                                           &config_)),
       emptyShape_(std::make_unique<btCompoundShape>(false, 0)) {
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
+    // Six passes over the contacts and joints a step, as game engines commonly use by
+    // default; Bullet's own ten cost a tenth of the whole battle for stiffness nobody sees.
+    dynamics_->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
     std::fill(std::begin(collides_), std::end(collides_), ~0u);
     gCompoundChildShapePairCallback = &ChildPairFilter;
     gCompoundCompoundChildShapePairCallback = &ChildPairFilter;

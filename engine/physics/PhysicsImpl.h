@@ -205,6 +205,7 @@ public:
     // Overlaps whose mask selects fewer actors than this test them directly rather
     // than walk the broadphase; 0 always walks it. Tests and benchmarks compare the two.
     static constexpr size_t SPARSE_LAYER_ACTORS = 512;
+    static constexpr int SOLVER_ITERATIONS = 6;
     void SetSparseLayerActors(size_t limit) { sparseLimit_ = limit; }
     // Overlaps test a compound's children near the query one by one (CompoundOverlap);
     // false leaves compounds to Bullet's compound algorithm. Tests and benchmarks compare the two.
