@@ -100,8 +100,8 @@ PhysicsImpl::PhysicsImpl()
                                                           &config_)),
       emptyShape_(std::make_unique<btCompoundShape>(false, 0)) {
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
-    // Six passes over the contacts and joints a step, as game engines commonly use by
-    // default; Bullet's own ten cost a tenth of the whole battle for stiffness nobody sees.
+    // Six passes over the contacts and joints a step, the common default of game engines;
+    // Bullet's own ten made a headless battle 7% dearer with no difference one can see.
     dynamics_->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
     std::fill(std::begin(collides_), std::end(collides_), ~0u);
     gCompoundChildShapePairCallback = &ChildPairFilter;
