@@ -114,6 +114,8 @@ TEST_F(Transforms, DescendantsStampChangesOnlyForChangesBelow) {
         {"leaf moves", [&] { leaf.SetLocalPosition({0, 1, 0}); }, true},
         {"middle turns", [&] { middle.SetLocalRotation(math::Euler({10, 0, 0})); }, true},
         {"leaf scales", [&] { leaf.SetLocalScale(Vector3(3)); }, true},
+        {"leaf moves and turns at once",
+         [&] { leaf.SetLocalPositionAndRotation({0, 2, 0}, math::Euler({0, 0, 20})); }, true},
         {"world pose of the leaf", [&] { leaf.SetPositionAndRotation({4, 0, 0}, math::Identity()); }, true},
         {"leaf leaves", [&] { leaf.SetParent(&elsewhere); }, true},
         {"leaf joins", [&] { leaf.SetParent(&middle, false); }, true},
