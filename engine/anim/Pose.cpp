@@ -21,6 +21,9 @@ void BlendPoses(const Pose& from, const Pose& to, float t, Pose& out) {
 void AddPose(Pose& pose, const Pose& layer, float weight) {
     size_t n = std::min(pose.Size(), layer.Size());
     for (BoneId i = 0; i < BoneId(n); ++i) {
+        // Most of the time a layer (the flinch) holds every bone at rest.
+        if (layer[i].rotation == math::Identity() && layer[i].position == Vector3(0))
+            continue;
         pose.Rotate(i, glm::slerp(math::Identity(), layer[i].rotation, weight));
         pose.Move(i, layer[i].position * weight);
     }
