@@ -61,6 +61,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         controller_ ? AnimatorParameters(controller_->Parameters()) : AnimatorParameters();
     bones_.clear();
     rests_.clear();
+    written_.clear();
     bound_ = false;
     ResetLayers();
 }
@@ -180,6 +181,7 @@ void Animator::SetLayerWeight(size_t layer, float weight) {
 void Animator::Rebind() {
     bones_.clear();
     rests_.clear();
+    written_.clear();
     bound_ = true;
     if (!controller_)
         return;
@@ -306,11 +308,18 @@ void Animator::Sample(const AnimatorState& state, float time, Pose& out) const {
 }
 
 void Animator::WritePose() {
+    written_.resize(bones_.size());
     for (size_t i = 0; i < bones_.size(); ++i) {
         Transform* bone = bones_[i].Get();
         if (!bone)
             continue;
         const BoneOffset& offset = pose_[BoneId(i)];
+        Written& last = written_[i];
+        // The same offset onto the pose it gave last time gives that pose again.
+        if (last.valid && offset.rotation == last.offset.rotation &&
+            offset.position == last.offset.position && bone->LocalRotation() == last.rotation &&
+            bone->LocalPosition() == last.position)
+            continue;
         const Rest& rest = rests_[i];
         const Quaternion turn = rest.characterInParent * offset.rotation * rest.parentInCharacter;
         const Quaternion rotation = glm::normalize(turn * rest.rotation);
@@ -319,6 +328,7 @@ void Animator::WritePose() {
         // (The transform stores the rotation normalised once more.)
         if (glm::normalize(rotation) != bone->LocalRotation() || position != bone->LocalPosition())
             bone->SetLocalPositionAndRotation(position, rotation);
+        last = {offset, bone->LocalPosition(), bone->LocalRotation(), true};
     }
 }
 

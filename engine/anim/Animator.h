@@ -94,6 +94,13 @@ private:
         Quaternion parentInCharacter = math::Identity();
         Quaternion characterInParent = math::Identity();  // its inverse
     };
+    // What the last evaluation put on a bone, and from which offset.
+    struct Written {
+        BoneOffset offset;
+        Vector3 position{0};
+        Quaternion rotation = math::Identity();
+        bool valid = false;
+    };
     struct LayerState {
         int state = 0;
         float time = 0;  // seconds played in the state, speed included
@@ -124,6 +131,7 @@ private:
     std::vector<LayerState> layers_;
     std::vector<Ref<Transform>> bones_;
     std::vector<Rest> rests_;
+    std::vector<Written> written_;  // by bone, as bones_; not copied
     bool bound_ = false;
     Pose pose_;
     Pose mirrored_;

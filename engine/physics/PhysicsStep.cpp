@@ -39,7 +39,7 @@ bool PhysicsImpl::LinksMoved(Actor& a) {
     // comparing the cached world matrices spares rebuilding every chain each step.
     // While nothing below the body got a new local pose or parent, no chain changed.
     const uint64_t stamp = a.transform->DescendantsStamp();
-    if (stamp == a.linksStamp)
+    if (a.links.empty() || stamp == a.linksStamp)
         return false;
     const Matrix4& body = a.transform->LocalToWorldMatrix();
     bool bodyStill = body == a.linksBody;
