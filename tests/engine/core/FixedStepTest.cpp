@@ -56,7 +56,7 @@ TEST_F(FixedStep, ShorteningTheStepRunsNoBurstOfStepsInTheNextFrame) {
         counter->stepsPerFrame.clear();
         Frames(3);
         // A frame of slow motion is 0.0167 × 0.02 s of game time: fewer than one short step.
-        // Kept in seconds, the carried time would have run up to 41 steps in one frame.
+        // Kept in seconds, the carried time would have run up to 42 steps in one frame.
         for (int steps : counter->stepsPerFrame) EXPECT_LE(steps, 1);
     }
 }
