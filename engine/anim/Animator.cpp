@@ -315,19 +315,16 @@ void Animator::WritePose() {
             continue;
         const BoneOffset& offset = pose_[BoneId(i)];
         Written& last = written_[i];
-        // The same offset onto the pose it gave last time gives that pose again.
+        // The same offset onto the pose it gave last time gives that pose again: a bone the
+        // clips leave where it was keeps its world matrix, and its children theirs.
         if (last.valid && offset.rotation == last.offset.rotation &&
             offset.position == last.offset.position && bone->LocalRotation() == last.rotation &&
             bone->LocalPosition() == last.position)
             continue;
         const Rest& rest = rests_[i];
         const Quaternion turn = rest.characterInParent * offset.rotation * rest.parentInCharacter;
-        const Quaternion rotation = glm::normalize(turn * rest.rotation);
-        const Vector3 position = rest.position + rest.characterInParent * offset.position;
-        // A bone the clips leave where it was keeps its world matrix, and its children theirs.
-        // (The transform stores the rotation normalised once more.)
-        if (glm::normalize(rotation) != bone->LocalRotation() || position != bone->LocalPosition())
-            bone->SetLocalPositionAndRotation(position, rotation);
+        bone->SetLocalPositionAndRotation(rest.position + rest.characterInParent * offset.position,
+                                          glm::normalize(turn * rest.rotation));
         last = {offset, bone->LocalPosition(), bone->LocalRotation(), true};
     }
 }

@@ -38,8 +38,10 @@ bool PhysicsImpl::LinksMoved(Actor& a) {
     // a piece moved in the world, the piece's chain to the body is the same, and
     // comparing the cached world matrices spares rebuilding every chain each step.
     // While nothing below the body got a new local pose or parent, no chain changed.
+    if (a.links.empty())
+        return false;
     const uint64_t stamp = a.transform->DescendantsStamp();
-    if (a.links.empty() || stamp == a.linksStamp)
+    if (stamp == a.linksStamp)
         return false;
     const Matrix4& body = a.transform->LocalToWorldMatrix();
     bool bodyStill = body == a.linksBody;

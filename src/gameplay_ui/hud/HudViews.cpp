@@ -161,8 +161,9 @@ UIHealthBar& HealthBar(RectTransform& screen, int team) {
     return component;
 }
 
-// The side's pill under its health bar: "YOUR TURN" in the player's blue, "ENEMY TURN" in red.
-SceneObject& TurnPill(RectTransform& screen, bool player) {
+// The side's pill under its health bar (`barHeight` tall): "YOUR TURN" in the player's blue,
+// "ENEMY TURN" in red.
+SceneObject& TurnPill(RectTransform& screen, bool player, float barHeight) {
     const Vector2 corner(player ? 0.0f : 1.0f, 1.0f);
     RectTransform& pill = CreateUiObject(player ? "Player Turn" : "Enemy Turn", screen);
     pill.SetAnchors(corner, corner);
@@ -171,7 +172,7 @@ SceneObject& TurnPill(RectTransform& screen, bool player) {
     // Under the bar, clear of the round badge beside it and of the aim readout that opens below.
     const float side = player ? 1.0f : -1.0f;
     const float x = MARGIN + ICON_DISC - 16 + TURN_PILL.x * 0.5f;
-    const float trackBottom = MARGIN + ICON_DISC * 0.5f + TRACK_PAD + 80 * 0.5f;
+    const float trackBottom = MARGIN + ICON_DISC * 0.5f + TRACK_PAD + barHeight * 0.5f;
     pill.SetAnchoredPosition(Vector2(side * x, -(trackBottom + 8 + TURN_PILL.y * 0.5f)));
     Shape(pill, Pictures::Shared().Get("pill"), UiLook::Outline(), true);
     RectTransform& face = CreateUiObject("Face", pill);
@@ -184,12 +185,12 @@ SceneObject& TurnPill(RectTransform& screen, bool player) {
     return pill.Owner();
 }
 
-UITurnCue& TurnCue(RectTransform& screen) {
+UITurnCue& TurnCue(RectTransform& screen, const UIHealthBar& bar) {
     RectTransform& root = CreateUiObject("Turn Cue", screen);
     root.Stretch();
     UITurnCue& cue = root.Owner().AddComponent<UITurnCue>();
-    cue.playerCue = &TurnPill(root, true);
-    cue.enemyCue = &TurnPill(root, false);
+    cue.playerCue = &TurnPill(root, true, float(bar.heigth));
+    cue.enemyCue = &TurnPill(root, false, float(bar.heigth));
     return cue;
 }
 
@@ -295,7 +296,7 @@ BattleHudView BuildBattleHud(RectTransform& screen) {
     view.inputPanel = &input.Owner().AddComponent<UIInputPanel>();
     view.playerBar = &HealthBar(screen, 0);
     view.enemyBar = &HealthBar(screen, 1);
-    view.turnCue = &TurnCue(screen);
+    view.turnCue = &TurnCue(screen, *view.playerBar);
     view.aimReadout = &AimReadout(screen);
     view.abilities = &AbilityPanel(screen);
     return view;
